@@ -1,0 +1,58 @@
+// The program entry: load test.script from the current directory, run it, and turn the outcome
+// into a diagnostic on stderr and the exit status.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "interpreter/scripter.h"
+#include "io/writer.h"
+
+namespace {
+
+const std::string scriptName = "test.script";
+
+enum exitStatus { finished = 0, scriptStopped = 1, failed = 2 };
+
+void diagnose(std::string_view message) {
+  std::fprintf(stderr, "scripter: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+}  // namespace
+
+int main() {
+  writer out(STDOUT_FILENO);
+  int status = finished;
+  try {
+    // Kept reachable to the end: its store can hold millions of variables, and freeing them
+    // one by one at exit would buy nothing.
+    static scripter* script = new scripter(out);
+    std::error_code loadFailure = script->loadFile(scriptName);
+    stopOrNone stop = script->run();
+    out.flush();
+    if (loadFailure) {
+      diagnose(scriptName + ": " + loadFailure.message());
+      status = failed;
+    } else if (stop) {
+      diagnose(scriptName + ":" + std::to_string(stop->lineNumber) + ": " + stop->reason);
+      status = scriptStopped;
+    }
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    diagnose("out of memory");
+    status = failed;
+  } catch (const std::length_error&) {
+    out.flush();
+    diagnose("out of memory");
+    status = failed;
+  }
+  if (!out.flush()) {
+    std::fprintf(stderr, "scripter: write error: %s\n", std::strerror(out.error()));
+    status = failed;
+  }
+  return status;
+}
