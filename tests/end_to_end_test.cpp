@@ -1,1 +1,256 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/binaryRun.h"
+
+namespace {
+
+const std::string header1 = "source lines : 1\n\n";
+const std::string emptyListing = "\n----------------\nDump [0]\n----------------\n";
+
+struct scriptCase {
+  const char* what;
+  std::string script;
+  std::string out;
+  int status = 0;
+  std::string err = "";
+};
+
+void expectRuns(const scriptCase& c) {
+  SCOPED_TRACE(c.what);
+  runResult result = runScripter(c.script);
+  EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(result.err, c.err);
+}
+
+}  // namespace
+
+TEST(runLoop, countsLinesSkipsBlanksAndComments) {
+  const scriptCase cases[] = {
+      {"empty file", "", "source lines : 1\n\n\n"},
+      {"dump and a line feed", "dump\n", "source lines : 2\n\n" + emptyListing + "\n"},
+      {"no final line feed", "dump", header1 + emptyListing + "\n"},
+      {"only line feeds", "\n\n\n", "source lines : 4\n\n\n"},
+      {"comments and blanks", "# a\n   # b\n\n \n  \n   \nx\n", "source lines : 8\n\n\n"},
+      {"tab before a comment is no comment", "\t# dump\n", "source lines : 2\n\n\n"},
+      {"tab before dump: the first token is empty", "\tdump\n", "source lines : 2\n\n\n"},
+      {"CR LF lines", "dump\r\n# c\r\n\r\nDUMP\r\n",
+       "source lines : 5\n\n" + emptyListing + emptyListing + "\n"},
+      {"CR-only file is one line, and CR separates tokens", "dump\rx\r",
+       header1 + emptyListing + "\n"},
+      {"command words in any case, extra tokens ignored",
+       "DUMP\nDump\ndUmP extra tokens\n",
+       "source lines : 4\n\n" + emptyListing + emptyListing + emptyListing + "\n"},
+      {"unknown words, sub and quoted words do nothing", "sub x 1\nprint x\n\"dump\"\nd\n",
+       "source lines : 5\n\n\n"},
+      {"a line of one character trims away", "d\n#\n \n", "source lines : 4\n\n\n"},
+      {"leading and trailing spaces", "   dump   \n", "source lines : 2\n\n" + emptyListing + "\n"},
+      {"high bytes are ordinary", "\xff\xfe dump\ndump \xc3\xa9\n",
+       "source lines : 3\n\n" + emptyListing + "\n"},
+  };
+  for (const auto& c : cases) expectRuns(c);
+}
+
+TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
+  const scriptCase cases[] = {
+      {"switching on writes only an empty line", "debug on\n", "source lines : 2\n\n\n1 : \n\n"},
+      {"switching off is echoed with no line end from the run",
+       "debug on\ndebug off\ndump\n",
+       "source lines : 4\n\n\n1 : debug off \n" + emptyListing + "\n"},
+      {"statements and dump", "debug on\nset x = 5\ndump\n",
+       "source lines : 4\n\n\n1 : set x = 5 \n\n2 : dump \n" +
+           std::string("\n----------------\nDump [1]\nx:5\n----------------\n") + "\n3 : \n\n"},
+      {"a comment echoes the trimmed line", "Debug ON\n  # note  \n",
+       "source lines : 3\n\n\n1 : # note\n2 : \n\n"},
+      {"a CR LF comment keeps its carriage return", "debug on\r\n# c\r\n",
+       "source lines : 3\n\n\n1 : # c\r\n2 : \n\n"},
+      {"empty and one-character lines", "debug true\n\nx\n",
+       "source lines : 4\n\n\n1 : \n2 : \n3 : \n\n"},
+      {"two spaces are two empty tokens", "debug on\n  \n",
+       "source lines : 3\n\n\n1 :   \n\n2 : \n\n"},
+      {"a tab before dump runs nothing", "debug on\n\tdump\n",
+       "source lines : 3\n\n\n1 :  dump \n\n2 : \n\n"},
+      {"unknown words are still echoed", "debug on\nHello World\n",
+       "source lines : 3\n\n\n1 : Hello World \n\n2 : \n\n"},
+      {"quotes stay in the echo", "debug on\nset s = \"a b\"\n",
+       "source lines : 3\n\n\n1 : set s = \"a b\" \n\n2 : \n\n"},
+  };
+  for (const auto& c : cases) expectRuns(c);
+}
+
+TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
+  const struct {
+    std::string operand;
+    bool on;
+  } cases[] = {
+      {" ON", true},     {" True", true},  {" on extra", true}, {" 1", false}, {" yes", false},
+      {" off", false},   {"  on", false},  {" \"on\"", false},  {"", false},   {" on\r", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operand);
+    runResult result = runScripter("debug" + c.operand + "\ndump\n");
+    std::string expected = "source lines : 3\n\n" + std::string(c.on ? "\n1 : dump \n" : "") +
+                           emptyListing + (c.on ? "\n2 : \n\n" : "\n");
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
+TEST(statements, createAddAndListVariables) {
+  const scriptCase cases[] = {
+      {"the five-line example",
+       "set x = 5\nset s = \"ab\"\nadd x 3\nadd s \"cd\"\ndump\n",
+       "source lines : 6\n\n\n----------------\nDump [2]\nx:8\ns:abcd\n----------------\n\n"},
+      {"creation from each literal class, and names that only look like numbers",
+       "set a = 0\nset b = -2147483648\nset c = \"\"\nset d = \"\nset e = \"5\"\n"
+       "set f = 007\nset g = +7\nset h = -0\nset i = 2147483648\nset j = 1e3\nset k = 'q'\ndump\n",
+       "source lines : 13\n\n\n----------------\nDump [5]\na:0\nb:-2147483648\nc:\nd:\ne:5\n"
+       "----------------\n\n"},
+      {"strings keep spaces and tabs", "set s = \"a \tb\"\nadd s \" c\"\ndump\n",
+       "source lines : 4\n\n\n----------------\nDump [1]\ns:a \tb c\n----------------\n\n"},
+      {"sums from variables, self-add and wraparound",
+       "set x = 21\nadd x x\nset m = 2147483647\nadd m 1\nset n = -2147483648\nadd n -1\n"
+       "set s = \"ab\"\nadd s s\nadd y 7\ndump\n",
+       "source lines : 11\n\n\n----------------\nDump [5]\nx:42\nm:-2147483648\nn:2147483647\n"
+       "s:abab\ny:7\n----------------\n\n"},
+      {"mixed kinds, unknown sources and look-alike names change nothing",
+       "set i = 1\nset s = \"a\"\nadd i \"x\"\nadd s 5\nadd i s\nadd s i\nadd i nope\nadd i 007\n"
+       "add i +1\nadd i  1\nset i = 9\nset t = i\ndump\n",
+       "source lines : 14\n\n\n----------------\nDump [2]\ni:1\ns:a\n----------------\n\n"},
+      {"the empty name and a literal-named variable",
+       "set  = 5\nset 5 = 3\nadd 5 1\nadd x 5\nset \"q\"= 1\ndump\n",
+       "source lines : 7\n\n\n----------------\nDump [4]\n:5\n5:4\nx:5\n\"q\":1\n"
+       "----------------\n\n"},
+      {"set x = with nothing after it creates nothing", "set x =\ndump\n",
+       "source lines : 3\n\n" + emptyListing + "\n"},
+  };
+  for (const auto& c : cases) expectRuns(c);
+}
+
+TEST(statements, stopTheRunAtTheirFatalErrors) {
+  const std::string setStop = "scripter: test.script:2: \"=\" expected as the third word of set\n";
+  const scriptCase cases[] = {
+      {"set without =", "set x 5", header1 + "error \n", 1,
+       "scripter: test.script:1: \"=\" expected as the third word of set\n"},
+      {"set with := in the middle of a script", "set a = 1\nset x := 5\ndump\n",
+       "source lines : 4\n\nerror \n", 1, setStop},
+      {"set alone", "debug on\nset\ndump\n", "source lines : 4\n\n\n1 : set \nerror \n", 1,
+       setStop},
+      {"set with a quoted name before a space", "#\nset \"a\" = 1\ndump\n",
+       "source lines : 4\n\nerror \n", 1, setStop},
+      {"add to a new name from a name", "set x = 1\nadd y x\ndump\n",
+       "source lines : 4\n\ndon't hav name : y\n\n----------------\nDump [1]\nx:1\n"
+       "----------------\n",
+       1, "scripter: test.script:2: add creates \"y\" only from a literal, and \"x\" is a name\n"},
+      {"add to a new name from the empty token", "set a = 1\nadd x  3\ndump\n",
+       "source lines : 4\n\ndon't hav name : x\n\n----------------\nDump [1]\na:1\n"
+       "----------------\n",
+       1, "scripter: test.script:2: add creates \"x\" only from a literal, and \"\" is a name\n"},
+      {"add with no value", "add x\n",
+       "source lines : 2\n\ndon't hav name : x\n" + emptyListing, 1,
+       "scripter: test.script:1: add creates \"x\" only from a literal, and \"\" is a name\n"},
+  };
+  for (const auto& c : cases) expectRuns(c);
+}
+
+TEST(loading, reportsAScriptThatCannotBeRead) {
+  const std::string zeroLines = "source lines : 0\n\n\n";
+  runOptions missing;
+  missing.prepare = [](const std::filesystem::path&) {};
+  runResult result = runScripter("", missing);
+  EXPECT_EQ(result.out, zeroLines);
+  EXPECT_EQ(result.err, "scripter: test.script: No such file or directory\n");
+  EXPECT_EQ(result.status, 2);
+
+  runOptions directory;
+  directory.prepare = [](const std::filesystem::path& folder) {
+    std::filesystem::create_directory(folder / "test.script");
+  };
+  result = runScripter("", directory);
+  EXPECT_EQ(result.out, zeroLines);
+  EXPECT_EQ(result.err, "scripter: test.script: Is a directory\n");
+  EXPECT_EQ(result.status, 2);
+
+  runOptions dangling;
+  dangling.prepare = [](const std::filesystem::path& folder) {
+    std::filesystem::create_symlink(folder / "nowhere", folder / "test.script");
+  };
+  result = runScripter("", dangling);
+  EXPECT_EQ(result.out, zeroLines);
+  EXPECT_EQ(result.err, "scripter: test.script: No such file or directory\n");
+  EXPECT_EQ(result.status, 2);
+}
+
+TEST(loading, reportsAScriptItMayNotRead) {
+  uid_t nobody = 65534;
+  if (geteuid() != 0 && geteuid() != nobody) {
+    nobody = geteuid();  // an ordinary user cannot read a file with no read permission either
+  }
+  runOptions unreadable;
+  unreadable.runAs = nobody;
+  unreadable.prepare = [](const std::filesystem::path& folder) {
+    writeBytes(folder / "test.script", "dump\n");
+    std::filesystem::permissions(folder / "test.script", std::filesystem::perms::none);
+  };
+  runResult result = runScripter("", unreadable);
+  if (result.status == 122 || result.status == 127) {
+    GTEST_SKIP() << "cannot run the binary as user " << nobody;
+  }
+  EXPECT_EQ(result.out, "source lines : 0\n\n\n");
+  EXPECT_EQ(result.err, "scripter: test.script: Permission denied\n");
+  EXPECT_EQ(result.status, 2);
+}
+
+TEST(output, reportsStandardOutputThatCannotBeWritten) {
+  runOptions full;
+  full.stdoutKind = runOptions::toDevFull;
+  runResult result = runScripter("dump\n", full);
+  EXPECT_EQ(result.err, "scripter: write error: No space left on device\n");
+  EXPECT_EQ(result.status, 2);
+
+  runOptions closed;
+  closed.stdoutKind = runOptions::closed;
+  result = runScripter("dump\n", closed);
+  EXPECT_EQ(result.err, "scripter: write error: Bad file descriptor\n");
+  EXPECT_EQ(result.status, 2);
+
+  // A failed script and a failed output: both are told, and the status is the worse one.
+  result = runScripter("set x 5\n", full);
+  EXPECT_EQ(result.err,
+            "scripter: test.script:1: \"=\" expected as the third word of set\n"
+            "scripter: write error: No space left on device\n");
+  EXPECT_EQ(result.status, 2);
+}
+
+TEST(memoryExhaustion, endsWithAMessageAndStatusTwo) {
+#ifdef SCRIPTER_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit would leave";
+#endif
+  std::string script = "set s = \"abcdefghijklmnop\"\n";
+  for (int i = 0; i < 40; ++i) script += "add s s\n";
+  script += "dump\n";
+  runOptions limited;
+  limited.addressSpaceLimit = rlim_t{512} << 20;
+  runResult result = runScripter(script, limited);
+  EXPECT_EQ(result.out, "source lines : 43\n\n");
+  EXPECT_EQ(result.err, "scripter: out of memory\n");
+  EXPECT_EQ(result.status, 2);
+}
+
+TEST(golden, matchesEveryRecordedCase) {
+  std::size_t seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(GOLDEN_DIR)) {
+    if (entry.path().extension() != ".script") continue;
+    ++seen;
+    std::filesystem::path base = entry.path();
+    SCOPED_TRACE(base.filename().string());
+    runResult result = runScripter(readBytes(base));
+    EXPECT_EQ(result.out, readBytes(base.replace_extension(".out")));
+    EXPECT_EQ(std::to_string(result.status) + "\n", readBytes(base.replace_extension(".status")));
+    EXPECT_EQ(result.err, readBytes(base.replace_extension(".err")));
+  }
+  EXPECT_GT(seen, 0u);
+}

@@ -1,1 +1,97 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interpreter/scripter.h"
+
+namespace {
+
+std::vector<std::string> tokensOf(const std::string& line) {
+  tokenList tokens;
+  scripter::getTarken(line, tokens);
+  return {tokens.begin(), tokens.end()};
+}
+
+}  // namespace
+
+TEST(trim, stripsOnlySpacesAndKeepsTheOddCases) {
+  const struct {
+    std::string line;
+    std::string trimmed;
+  } cases[] = {
+      {"", ""},
+      {" x ", "x"},
+      {"   set x = 5  ", "set x = 5"},
+      {"x", ""},  // one character trims to nothing, whatever it is
+      {"#", ""},
+      {" ", ""},
+      {"\r", ""},
+      {"  ", "  "},  // only spaces: unchanged
+      {"   ", "   "},
+      {"   \r", "\r"},
+      {"\tdump\t", "\tdump\t"},  // tabs stay
+      {"x\r", "x\r"},
+      {"  # note", "# note"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(std::string(scripter::trim(c.line)), c.trimmed);
+  }
+}
+
+TEST(getTarken, cutsALineIntoTokens) {
+  const struct {
+    std::string line;
+    std::vector<std::string> tokens;
+  } cases[] = {
+      {"set x = 5", {"set", "x", "=", "5"}},
+      {"set x = 5\r", {"set", "x", "=", "5"}},
+      {"set x = 5  \r", {"set", "x", "=", "5", "", ""}},
+      {"set s = \"a b\"", {"set", "s", "=", "\"a b\""}},
+      {"set s = \"a b\"\r", {"set", "s", "=", "\"a b\"", ""}},
+      {"add  x", {"add", "", "x"}},  // each extra space is an empty token
+      {"\"ab\" cd", {"\"ab\"", "", "cd"}},
+      {"say\"hi there\"", {"say\"hi there\""}},
+      {"\"ab\"cd", {"\"ab\"", "cd"}},  // a closing quote ends its token
+      {"\"ab\"\"cd\"", {"\"ab\"", "\"cd\""}},
+      {"\"it's\"", {"\"it'", "s\""}},  // either quote closes; the last one opens anew
+      {"'ab'", {"'ab'"}},
+      {"x \ty", {"x", "", "y"}},
+      {"x\x0by\x0cz", {"x\x0by\x0cz"}},
+      {"\xff\x80 \xc3\xa9", {"\xff\x80", "\xc3\xa9"}},
+      {"\tdump", {"", "dump"}},
+      {"\t# note", {"", "#", "note"}},
+      {"a#b", {"a#b"}},
+      {"   ", {"", "", ""}},
+      {"\r", {""}},
+      {"x\r", {"x"}},
+      {"add s \"open\r", {"add", "s", "\"open\r"}},  // an unclosed quote runs to the end
+      {"\"", {"\""}},
+      {"\"\"", {"\"\""}},
+      {"a \"b c\" d", {"a", "\"b c\"", "", "d"}},
+      {"# note", {}},
+      {"#", {}},
+      {"#set x = 5", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(tokensOf(c.line), c.tokens);
+  }
+}
+
+TEST(getTarken, startsEveryLineAfresh) {
+  tokenList tokens;
+  scripter::getTarken("add s \"open", tokens);
+  scripter::getTarken("dump now", tokens);
+  EXPECT_EQ(tokens, (tokenList{"dump", "now"}));
+}
+
+TEST(existsChar, findsOnlyTheCharactersBeforeTheEnd) {
+  EXPECT_TRUE(scripter::existsChar('"', "\"'"));
+  EXPECT_TRUE(scripter::existsChar('\'', "\"'"));
+  EXPECT_FALSE(scripter::existsChar('x', "\"'"));
+  EXPECT_FALSE(scripter::existsChar('\0', "\"'"));
+  EXPECT_FALSE(scripter::existsChar('x', ""));
+}
