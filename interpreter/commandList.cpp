@@ -3,6 +3,7 @@
 commandList::commandList() : names{"set", "add", "sub", "dump", "debug"} {}
 
 int commandList::getCommand(std::string_view word) const {
+  if (word.size() < 3 || word.size() > 5) return -1;  // the lengths of the words in the table
   for (std::size_t number = 0; number < names.size(); ++number) {
     if (equalsFolded(word, names[number])) return static_cast<int>(number);
   }

@@ -1,3 +1,4 @@
+// Bytes wait in buffer[0, used) until the buffer fills, a flush, or a line end on a terminal.
 #include "io/writer.h"
 
 #include <unistd.h>
@@ -10,29 +11,30 @@ namespace {
 constexpr std::size_t bufferSize = 64 * 1024;
 }  // namespace
 
-writer::writer(int fd) : fd(fd), memory(nullptr), flushEachLine(isatty(fd) == 1) {
-  buffer.reserve(bufferSize);
-}
+writer::writer(int fd)
+    : fd(fd),
+      memory(nullptr),
+      flushEachLine(isatty(fd) == 1),
+      buffer(std::make_unique<char[]>(bufferSize)),
+      capacity(bufferSize) {}
 
 writer::writer(std::string& memory) : fd(-1), memory(&memory), flushEachLine(false) {}
 
 writer::~writer() { flush(); }
 
-void writer::write(std::string_view text) {
+void writer::writeUnbuffered(std::string_view text) {
   if (memory != nullptr) {
     memory->append(text);
     return;
   }
   if (firstError != 0) return;
-  if (buffer.size() + text.size() > bufferSize) {
-    drain();
-    if (text.size() >= bufferSize) {
-      // A large piece goes out directly rather than being copied into the buffer.
-      writeAll(text);
-      return;
-    }
+  drain();
+  if (text.size() < capacity) {
+    std::memcpy(buffer.get(), text.data(), text.size());
+    used = text.size();
+  } else {
+    writeAll(text);  // a large piece goes out directly rather than through the buffer
   }
-  buffer.append(text);
 }
 
 void writer::writeNumber(std::int64_t number) {
@@ -47,19 +49,14 @@ void writer::writeNumber(std::uint64_t number) {
   write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void writer::lineEnd() {
-  write("\n");
-  if (flushEachLine) drain();
-}
-
 bool writer::flush() {
-  if (memory == nullptr) drain();
+  drain();
   return firstError == 0;
 }
 
 void writer::drain() {
-  writeAll(buffer);
-  buffer.clear();
+  writeAll(std::string_view(buffer.get(), used));
+  used = 0;
 }
 
 void writer::writeAll(std::string_view bytes) {
@@ -70,6 +67,7 @@ void writer::writeAll(std::string_view bytes) {
       done += static_cast<std::size_t>(written);
     } else if (errno != EINTR) {
       firstError = errno;
+      capacity = 0;  // from now on every byte takes the long way, and is dropped
     }
   }
 }

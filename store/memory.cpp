@@ -1,6 +1,6 @@
 // The links from head along nextNode are exactly count, in creation order, ending at tail;
-// links[i] is the link at position i, and firstPosition maps each name to the lowest position
-// that holds it.
+// objects[i] is the variable of the link at position i, and firstPosition maps each name to
+// the lowest position that holds it.
 #include "store/memory.h"
 
 #include "io/writer.h"
@@ -47,10 +47,10 @@ void memory::add(valueObject* object) {
     throw;
   }
   try {
-    links.push_back(link);
-    firstPosition.try_emplace(object->getName(), count);
+    objects.push_back(object);
+    firstPosition.insert(object->getName(), count, nameAt());
   } catch (...) {
-    if (links.size() > count) links.pop_back();
+    if (objects.size() > count) objects.pop_back();
     delete link;
     throw;
   }
@@ -65,17 +65,17 @@ void memory::add(valueObject* object) {
 }
 
 std::int32_t memory::getAddress(std::string_view name) const {
-  auto found = firstPosition.find(name);
-  return found == firstPosition.end() ? -1 : static_cast<std::int32_t>(found->second);
+  std::uint32_t position = firstPosition.find(name, nameAt());
+  return position == nameIndex::absent ? -1 : static_cast<std::int32_t>(position);
 }
 
 valueObject* memory::getMemoryPointer(std::string_view name) const {
-  auto found = firstPosition.find(name);
-  return found == firstPosition.end() ? nullptr : links[found->second]->get();
+  std::uint32_t position = firstPosition.find(name, nameAt());
+  return position == nameIndex::absent ? nullptr : objects[position];
 }
 
 valueObject* memory::at(std::uint32_t index) const {
-  return index < count ? links[index]->get() : nullptr;
+  return index < count ? objects[index] : nullptr;
 }
 
 void memory::dump(writer& out) const {

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-class valueObject;
+#include "store/nameIndex.h"
+#include "store/valueObject.h"
+
 class writer;
 
 // One link of the store's list; it owns its variable.
@@ -27,7 +28,7 @@ class memory_node {
 };
 
 // The script's variables in creation order, a doubly linked list that owns every link and
-// variable. Beside the list it keeps each link by position and the first position of each
+// variable. Beside the list it keeps each variable by position and the first position of each
 // name, so that finding by position or by name takes constant time.
 class memory {
  public:
@@ -49,10 +50,16 @@ class memory {
   void dump(writer& out) const;
 
  private:
+  // Reads the name at a position, for the index to confirm a match.
+  auto nameAt() const {
+    return [this](std::uint32_t position) -> std::string_view {
+      return objects[position]->getName();
+    };
+  }
+
   memory_node* head = nullptr;
   memory_node* tail = nullptr;
   std::uint32_t count = 0;
-  std::vector<memory_node*> links;  // links[i] is the link at position i
-  // The key views the name held by the variable itself, which never changes or moves.
-  std::unordered_map<std::string_view, std::uint32_t> firstPosition;
+  std::vector<valueObject*> objects;  // objects[i] is the variable at position i
+  nameIndex firstPosition;
 };
