@@ -2,14 +2,14 @@
 
 #include <utility>
 
-std::string_view nextPiece(std::string_view text, std::size_t& offset,
-                           std::string_view delimiter) {
+std::string_view nextPiece(std::string_view text, std::size_t& offset, std::string_view delimiter) {
   if (offset > text.size()) {
     offset = std::string_view::npos;
     return {};
   }
   std::size_t found = text.find(delimiter, offset);
-  std::string_view piece = text.substr(offset, found == std::string_view::npos ? found : found - offset);
+  std::string_view piece =
+      text.substr(offset, found == std::string_view::npos ? found : found - offset);
   offset = found == std::string_view::npos ? found : found + delimiter.size();
   return piece;
 }
@@ -33,4 +33,5 @@ std::uint64_t countLineFeeds(std::string_view text) {
 
 }  // namespace
 
-lineList::lineList(std::string text) : text(std::move(text)), count(countLineFeeds(this->text) + 1) {}
+lineList::lineList(std::string text)
+    : text(std::move(text)), count(countLineFeeds(this->text) + 1) {}

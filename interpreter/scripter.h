@@ -77,6 +77,6 @@ class scripter {
   std::int64_t lineIndex = -1;  // 0-based; the line whose execution began last
   bool debugOn = false;
   std::size_t nextLineStart = 0;  // the byte where the line after lineIndex starts
-  tokenList lineTokens;  // the current line's tokens, the buffer reused from line to line
+  tokenList lineTokens;           // the current line's tokens, the buffer reused from line to line
   writer& out;
 };

@@ -54,9 +54,8 @@ stopOrNone scripter::method_add(const tokenList& tokens) {
     out.write(name);
     out.lineEnd();
     vars->dump(out);
-    return scriptStop{lineNumber(), "add creates " + quoted(name) +
-                                        " only from a literal, and " + quoted(value) +
-                                        " is a name"};
+    return scriptStop{lineNumber(), "add creates " + quoted(name) + " only from a literal, and " +
+                                        quoted(value) + " is a name"};
   }
 
   // Mixed kinds, and a source that does not exist, leave the target as it is.

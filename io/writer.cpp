@@ -8,7 +8,7 @@
 
 namespace {
 // Large enough that a trace of millions of lines costs few system calls.
-constexpr std::size_t bufferSize = 64 * 1024;
+constexpr std::size_t bufferSize = std::size_t{64} << 10;
 }  // namespace
 
 writer::writer(int fd)

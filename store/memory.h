@@ -52,9 +52,8 @@ class memory {
  private:
   // Reads the name at a position, for the index to confirm a match.
   auto nameAt() const {
-    return [this](std::uint32_t position) -> std::string_view {
-      return objects[position]->getName();
-    };
+    return
+        [this](std::uint32_t position) -> std::string_view { return objects[position]->getName(); };
   }
 
   memory_node* head = nullptr;

@@ -80,7 +80,8 @@ inline runResult runScripter(const std::string& script, const runOptions& option
     close(err);
     close(STDOUT_FILENO);
     if (options.stdoutKind != runOptions::closed) {
-      const char* target = options.stdoutKind == runOptions::toDevFull ? "/dev/full" : outPath.c_str();
+      const char* target =
+          options.stdoutKind == runOptions::toDevFull ? "/dev/full" : outPath.c_str();
       int out = open(target, O_WRONLY | O_CREAT | O_TRUNC, 0666);
       if (out != STDOUT_FILENO) {
         dup2(out, STDOUT_FILENO);

@@ -1,8 +1,9 @@
+#include "interpreter/commandList.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "interpreter/commandList.h"
 #include "interpreter/scripter.h"
 
 TEST(getCommand, numbersTheWordsInAnyLetterCase) {
@@ -10,10 +11,10 @@ TEST(getCommand, numbersTheWordsInAnyLetterCase) {
     std::string word;
     int number;
   } cases[] = {
-      {"set", 0},    {"ADD", 1},   {"sub", 2},   {"dump", 3},  {"DUMP", 3},
-      {"Dump", 3},   {"dUmP", 3},  {"debug", 4}, {"Debug", 4}, {"", -1},
-      {"dum", -1},   {"dumps", -1}, {" dump", -1}, {"dump\r", -1}, {"\"dump\"", -1},
-      {"s\xc3\xa9t", -1},
+      {"set", 0},    {"ADD", 1},     {"sub", 2},       {"dump", 3},
+      {"DUMP", 3},   {"Dump", 3},    {"dUmP", 3},      {"debug", 4},
+      {"Debug", 4},  {"", -1},       {"dum", -1},      {"dumps", -1},
+      {" dump", -1}, {"dump\r", -1}, {"\"dump\"", -1}, {"s\xc3\xa9t", -1},
   };
   commandList commands;
   for (const auto& c : cases) {
@@ -35,9 +36,9 @@ TEST(getBool, isTrueForOnAndTrueInAnyCase) {
     std::string text;
     bool value;
   } cases[] = {
-      {"on", true},    {"ON", true},   {"True", true},  {"tRUE", true}, {"off", false},
-      {"1", false},    {"yes", false}, {"", false},     {"\"on\"", false},
-      {"on\r", false}, {"onn", false},
+      {"on", true},      {"ON", true},    {"True", true}, {"tRUE", true},
+      {"off", false},    {"1", false},    {"yes", false}, {"", false},
+      {"\"on\"", false}, {"on\r", false}, {"onn", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -41,8 +41,7 @@ TEST(runLoop, countsLinesSkipsBlanksAndComments) {
        "source lines : 5\n\n" + emptyListing + emptyListing + "\n"},
       {"CR-only file is one line, and CR separates tokens", "dump\rx\r",
        header1 + emptyListing + "\n"},
-      {"command words in any case, extra tokens ignored",
-       "DUMP\nDump\ndUmP extra tokens\n",
+      {"command words in any case, extra tokens ignored", "DUMP\nDump\ndUmP extra tokens\n",
        "source lines : 4\n\n" + emptyListing + emptyListing + emptyListing + "\n"},
       {"unknown words, sub and quoted words do nothing", "sub x 1\nprint x\n\"dump\"\nd\n",
        "source lines : 5\n\n\n"},
@@ -57,8 +56,7 @@ TEST(runLoop, countsLinesSkipsBlanksAndComments) {
 TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
   const scriptCase cases[] = {
       {"switching on writes only an empty line", "debug on\n", "source lines : 2\n\n\n1 : \n\n"},
-      {"switching off is echoed with no line end from the run",
-       "debug on\ndebug off\ndump\n",
+      {"switching off is echoed with no line end from the run", "debug on\ndebug off\ndump\n",
        "source lines : 4\n\n\n1 : debug off \n" + emptyListing + "\n"},
       {"statements and dump", "debug on\nset x = 5\ndump\n",
        "source lines : 4\n\n\n1 : set x = 5 \n\n2 : dump \n" +
@@ -86,8 +84,8 @@ TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
     std::string operand;
     bool on;
   } cases[] = {
-      {" ON", true},     {" True", true},  {" on extra", true}, {" 1", false}, {" yes", false},
-      {" off", false},   {"  on", false},  {" \"on\"", false},  {"", false},   {" on\r", true},
+      {" ON", true},   {" True", true}, {" on extra", true}, {" 1", false}, {" yes", false},
+      {" off", false}, {"  on", false}, {" \"on\"", false},  {"", false},   {" on\r", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.operand);
@@ -101,8 +99,7 @@ TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
 
 TEST(statements, createAddAndListVariables) {
   const scriptCase cases[] = {
-      {"the five-line example",
-       "set x = 5\nset s = \"ab\"\nadd x 3\nadd s \"cd\"\ndump\n",
+      {"the five-line example", "set x = 5\nset s = \"ab\"\nadd x 3\nadd s \"cd\"\ndump\n",
        "source lines : 6\n\n\n----------------\nDump [2]\nx:8\ns:abcd\n----------------\n\n"},
       {"creation from each literal class, and names that only look like numbers",
        "set a = 0\nset b = -2147483648\nset c = \"\"\nset d = \"\nset e = \"5\"\n"
@@ -149,8 +146,7 @@ TEST(statements, stopTheRunAtTheirFatalErrors) {
        "source lines : 4\n\ndon't hav name : x\n\n----------------\nDump [1]\na:1\n"
        "----------------\n",
        1, "scripter: test.script:2: add creates \"x\" only from a literal, and \"\" is a name\n"},
-      {"add with no value", "add x\n",
-       "source lines : 2\n\ndon't hav name : x\n" + emptyListing, 1,
+      {"add with no value", "add x\n", "source lines : 2\n\ndon't hav name : x\n" + emptyListing, 1,
        "scripter: test.script:1: add creates \"x\" only from a literal, and \"\" is a name\n"},
   };
   for (const auto& c : cases) expectRuns(c);

@@ -72,8 +72,10 @@ TEST(hostileInput, aHundredThousandVariablesThenDump) {
   for (int i = 0; i < 100000; ++i) {
     std::string name(1, 'v');
     name += std::to_string(i);
-    script += "set " + name + " = " + std::to_string(i) + "\nadd " + name + " " + name + "\n";
-    listing += name + ":" + std::to_string(2 * i) + "\n";
+    const std::string value = std::to_string(i);
+    script.append("set ").append(name).append(" = ").append(value).append("\n");
+    script.append("add ").append(name).append(" ").append(name).append("\n");
+    listing.append(name).append(":").append(std::to_string(2 * i)).append("\n");
   }
   runResult result = runScripter(script + "dump\n");
   EXPECT_EQ(result.out, "source lines : 200002\n\n\n----------------\nDump [100000]\n" + listing +
@@ -83,7 +85,8 @@ TEST(hostileInput, aHundredThousandVariablesThenDump) {
 
 TEST(hostileInput, onlyTheWordsOfTheLanguageAndNoOperands) {
   runResult result = runScripter("sub\ndebug\ndump\nadd\n");
-  EXPECT_EQ(result.out, "source lines : 5\n\n" + emptyListing + "don't hav name : \n" + emptyListing);
+  EXPECT_EQ(result.out,
+            "source lines : 5\n\n" + emptyListing + "don't hav name : \n" + emptyListing);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "scripter: test.script:4: add creates \"\" only from a literal, and \"\" is a name\n");

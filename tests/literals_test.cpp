@@ -54,12 +54,8 @@ TEST(getStr, takesWhatLiesBetweenTheFirstAndLastCharacter) {
     std::string token;
     std::string value;
   } cases[] = {
-      {"\"ab\"", "ab"},
-      {"\"\"", ""},
-      {"\"", ""},
-      {"\"a\tb c\"", "a\tb c"},
-      {"\"x\r\"", "x\r"},
-      {"\"\\n\"", "\\n"},  // no escapes
+      {"\"ab\"", "ab"},         {"\"\"", ""},       {"\"", ""},
+      {"\"a\tb c\"", "a\tb c"}, {"\"x\r\"", "x\r"}, {"\"\\n\"", "\\n"},  // no escapes
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.token);

@@ -1,9 +1,10 @@
+#include "store/memory.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "io/writer.h"
-#include "store/memory.h"
 #include "store/valueObject.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "interpreter/scripter.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/scripter.h"
 #include "io/writer.h"
 #include "store/memory.h"
 #include "tests/scriptRun.h"

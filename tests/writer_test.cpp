@@ -1,3 +1,5 @@
+#include "io/writer.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -5,8 +7,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
-
-#include "io/writer.h"
 
 TEST(writer, writesTextNumbersAndLineEndsIntoMemory) {
   std::string bytes;
@@ -39,8 +39,7 @@ TEST(writer, buffersForAFileAndHandsEverythingOverOnFlush) {
     EXPECT_TRUE(out.flush());
   }
   std::string written(expected.size() + 1, '\0');
-  ASSERT_EQ(pread(fd, written.data(), written.size(), 0),
-            static_cast<ssize_t>(expected.size()));
+  ASSERT_EQ(pread(fd, written.data(), written.size(), 0), static_cast<ssize_t>(expected.size()));
   written.resize(expected.size());
   EXPECT_EQ(written, expected);
   close(fd);
