@@ -27,6 +27,7 @@ void diagnose(std::string_view message) {
 int main() {
   writer out(STDOUT_FILENO);
   int status = finished;
+  bool outOfMemory = false;
   try {
     // Kept reachable to the end: its store can hold millions of variables, and freeing them
     // one by one at exit would buy nothing.
@@ -42,15 +43,17 @@ int main() {
       status = scriptStopped;
     }
   } catch (const std::bad_alloc&) {
-    out.flush();
-    diagnose("out of memory");
-    status = failed;
-  } catch (const std::length_error&) {
+    outOfMemory = true;
+  } catch (const std::length_error&) {  // a string asked to outgrow what it can address
+    outOfMemory = true;
+  }
+  if (outOfMemory) {
     out.flush();
     diagnose("out of memory");
     status = failed;
   }
-  if (!out.flush()) {
+  // Every path above has flushed: what is left to learn is whether a write failed.
+  if (out.error() != 0) {
     std::fprintf(stderr, "scripter: write error: %s\n", std::strerror(out.error()));
     status = failed;
   }

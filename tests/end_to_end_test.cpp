@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/binaryRun.h"
@@ -153,31 +154,33 @@ TEST(statements, stopTheRunAtTheirFatalErrors) {
 }
 
 TEST(loading, reportsAScriptThatCannotBeRead) {
-  const std::string zeroLines = "source lines : 0\n\n\n";
-  runOptions missing;
-  missing.prepare = [](const std::filesystem::path&) {};
-  runResult result = runScripter("", missing);
-  EXPECT_EQ(result.out, zeroLines);
-  EXPECT_EQ(result.err, "scripter: test.script: No such file or directory\n");
-  EXPECT_EQ(result.status, 2);
-
-  runOptions directory;
-  directory.prepare = [](const std::filesystem::path& folder) {
-    std::filesystem::create_directory(folder / "test.script");
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> prepare;
+    std::string err;
+  } cases[] = {
+      {"missing", [](const std::filesystem::path&) {},
+       "scripter: test.script: No such file or directory\n"},
+      {"a directory",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::create_directory(folder / "test.script");
+       },
+       "scripter: test.script: Is a directory\n"},
+      {"a dangling symlink",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::create_symlink(folder / "nowhere", folder / "test.script");
+       },
+       "scripter: test.script: No such file or directory\n"},
   };
-  result = runScripter("", directory);
-  EXPECT_EQ(result.out, zeroLines);
-  EXPECT_EQ(result.err, "scripter: test.script: Is a directory\n");
-  EXPECT_EQ(result.status, 2);
-
-  runOptions dangling;
-  dangling.prepare = [](const std::filesystem::path& folder) {
-    std::filesystem::create_symlink(folder / "nowhere", folder / "test.script");
-  };
-  result = runScripter("", dangling);
-  EXPECT_EQ(result.out, zeroLines);
-  EXPECT_EQ(result.err, "scripter: test.script: No such file or directory\n");
-  EXPECT_EQ(result.status, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    runOptions options;
+    options.prepare = c.prepare;
+    runResult result = runScripter("", options);
+    EXPECT_EQ(result.out, "source lines : 0\n\n\n");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.status, 2);
+  }
 }
 
 TEST(loading, reportsAScriptItMayNotRead) {
