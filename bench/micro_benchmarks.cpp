@@ -44,7 +44,7 @@ void nameLookup(benchmark::State& state) {
   for (std::uint32_t i = 0; i < variables; ++i) {
     names.emplace_back(1, 'v');
     names.back() += std::to_string(i);
-    store.add(new intObject(i, names.back()));
+    store.addInt(names.back(), 0);
   }
   std::uint32_t next = 0;
   for (auto _ : state) {

@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   check(output.compare(0, header.size(), header) == 0);
-  check(checkListings(output) <= script.variables().size());
+  check(checkListings(output) <= script.getVars().size());
   // A finished run ends with its closing line end after another; a stopped one ends with
   // its message or with the listing that follows it.
   bool finished = endsWith(output, "\n\n");

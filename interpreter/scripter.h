@@ -65,7 +65,7 @@ class scripter {
   void method_set(const tokenList& tokens);
   stopOrNone method_add(const tokenList& tokens);
 
-  const memory& variables() const { return *vars; }
+  const memory& getVars() const { return *vars; }
 
  private:
   stopOrNone runStep();

@@ -9,23 +9,17 @@ namespace {
 // Adds a new variable named `name` with the value of the literal `value`; false, and nothing
 // added, when `value` is a name rather than a literal.
 bool createFromLiteral(memory& vars, std::string_view name, std::string_view value) {
-  std::uint32_t slot = vars.size();
   switch (scripter::getTarkenType(value)) {
-    case integerLiteral: {
-      auto* variable = new intObject(slot, name);
-      *variable = scripter::getInt(value);
-      vars.add(variable);
+    case integerLiteral:
+      vars.addInt(name, scripter::getInt(value));
       return true;
-    }
-    case stringLiteral: {
-      auto* variable = new stringObject(slot, name);
-      *variable = scripter::getStr(value);
-      vars.add(variable);
+    case stringLiteral:
+      vars.addString(name, scripter::getStr(value));
       return true;
-    }
-    default:
-      return false;
+    case nameToken:
+      break;
   }
+  return false;
 }
 
 std::string quoted(std::string_view text) {

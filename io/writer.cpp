@@ -1,6 +1,8 @@
-// Bytes wait in buffer[0, used) until the buffer fills, a flush, or a line end on a terminal.
+// Bytes wait in buffer[0, used) until the buffer fills, a flush, or a line end when flushing each
+// line. Bytes reach fd in the order they were written, or not at all once a write has failed.
 #include "io/writer.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,20 +13,22 @@ namespace {
 constexpr std::size_t bufferSize = std::size_t{64} << 10;
 }  // namespace
 
-writer::writer(int fd)
+writer::writer(int fd) : writer(fd, isatty(fd) == 1) {}
+
+writer::writer(int fd, bool flushEachLine)
     : fd(fd),
-      memory(nullptr),
-      flushEachLine(isatty(fd) == 1),
+      captured(nullptr),
+      flushEachLine(flushEachLine),
       buffer(std::make_unique<char[]>(bufferSize)),
       capacity(bufferSize) {}
 
-writer::writer(std::string& memory) : fd(-1), memory(&memory), flushEachLine(false) {}
+writer::writer(std::string& captured) : fd(-1), captured(&captured), flushEachLine(false) {}
 
 writer::~writer() { flush(); }
 
-void writer::writeUnbuffered(std::string_view text) {
-  if (memory != nullptr) {
-    memory->append(text);
+void writer::writeLongWay(std::string_view text) {
+  if (captured != nullptr) {
+    captured->append(text);
     return;
   }
   if (firstError != 0) return;
@@ -65,6 +69,10 @@ void writer::writeAll(std::string_view bytes) {
     ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (written >= 0) {
       done += static_cast<std::size_t>(written);
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // A descriptor that another process made non-blocking: wait until it takes more.
+      pollfd ready{fd, POLLOUT, 0};
+      ::poll(&ready, 1, -1);
     } else if (errno != EINTR) {
       firstError = errno;
       capacity = 0;  // from now on every byte takes the long way, and is dropped

@@ -6,14 +6,16 @@
 #include <string_view>
 
 // The one way the program writes to standard output (or, in tests, into a string).
-// It buffers the bytes, flushes at each line end only when the output is a terminal, and
-// remembers the first failed write; once a write has failed, every later byte is dropped.
+// It buffers the bytes, flushes at each line end when asked to (on a terminal), and remembers the
+// first failed write; once a write has failed, every later byte is dropped.
 class writer {
  public:
-  // Writes to the file descriptor `fd`; a line end flushes when `fd` is a terminal.
+  // Writes to the file descriptor `fd`, flushing at each line end when `fd` is a terminal.
   explicit writer(int fd);
-  // Appends every byte to `memory`, unbuffered; it never fails.
-  explicit writer(std::string& memory);
+  // Writes to `fd`, flushing at each line end when `flushEachLine` is set.
+  writer(int fd, bool flushEachLine);
+  // Appends every byte to `captured`, unbuffered; it never fails.
+  explicit writer(std::string& captured);
   ~writer();
   writer(const writer&) = delete;
   writer& operator=(const writer&) = delete;
@@ -24,12 +26,12 @@ class writer {
       if (!text.empty()) std::memcpy(buffer.get() + used, text.data(), text.size());
       used += text.size();
     } else {
-      writeUnbuffered(text);
+      writeLongWay(text);
     }
   }
   void writeNumber(std::int64_t number);
   void writeNumber(std::uint64_t number);
-  // A single line feed, followed by a flush on a terminal.
+  // A single line feed, followed by a flush when flushing each line.
   void lineEnd() {
     write("\n");
     if (flushEachLine) drain();
@@ -40,12 +42,13 @@ class writer {
   int error() const { return firstError; }
 
  private:
-  void writeUnbuffered(std::string_view text);
+  // Into memory; or through a buffer that is full or has failed; or straight out when large.
+  void writeLongWay(std::string_view text);
   void drain();
   void writeAll(std::string_view bytes);
 
   int fd;
-  std::string* memory;  // the destination in memory, or nullptr for fd
+  std::string* captured;  // the destination in memory, or nullptr for fd
   bool flushEachLine;
   std::unique_ptr<char[]> buffer;
   std::size_t capacity = 0;  // 0 for memory, and once a write has failed

@@ -1,32 +1,25 @@
-// The links from head along nextNode are exactly count, in creation order, ending at tail;
-// objects[i] is the variable of the link at position i, and firstPosition maps each name to
-// the lowest position that holds it.
+// The links from head along nextNode are exactly count, in creation order, ending at tail, and
+// the variable of the link at position i has the address i. firstByName holds, for each name in
+// the list, the variable of the first link with that name, and nothing else.
 #include "store/memory.h"
 
 #include "io/writer.h"
-#include "store/valueObject.h"
 
 namespace {
+
 constexpr std::string_view rule = "----------------";
 
-// The classes have no virtual destructor, so the tag names the class to delete.
-void destroy(valueObject* object) {
-  switch (object->getType()) {
-    case valueObject::intKind:
-      delete static_cast<intObject*>(object);
-      break;
-    case valueObject::stringKind:
-      delete static_cast<stringObject*>(object);
-      break;
-    default:
-      delete object;
-  }
-}
+#ifdef SCRIPTER_FIXED_HASH_KEY
+hashKey storeKey() { return fixedHashKey; }
+#else
+hashKey storeKey() { return drawHashKey(); }
+#endif
+
 }  // namespace
 
-memory_node::memory_node(valueObject* object) : object(object) {}
+memory::memory() : memory(storeKey()) {}
 
-memory_node::~memory_node() { destroy(object); }
+memory::memory(hashKey key) : firstByName(key) {}
 
 memory::~memory() {
   memory_node* link = head;
@@ -37,45 +30,52 @@ memory::~memory() {
   }
 }
 
-void memory::add(valueObject* object) {
-  // Whatever allocation fails, the store stays as it was and the variable is freed.
-  memory_node* link = nullptr;
-  try {
-    link = new memory_node(object);
-  } catch (...) {
-    destroy(object);
-    throw;
-  }
-  try {
-    objects.push_back(object);
-    firstPosition.insert(object->getName(), count, nameAt());
-  } catch (...) {
-    if (objects.size() > count) objects.pop_back();
-    delete link;
-    throw;
-  }
+intObject& memory::addInt(std::string_view name, std::int32_t value) {
+  ownedVariable variable(new intObject(count, name));
+  auto& created = *static_cast<intObject*>(variable.get());
+  created = value;
+  add(std::move(variable));
+  return created;
+}
+
+stringObject& memory::addString(std::string_view name, std::string_view value) {
+  ownedVariable variable(new stringObject(count, name));
+  auto& created = *static_cast<stringObject*>(variable.get());
+  created = value;
+  add(std::move(variable));
+  return created;
+}
+
+void memory::add(ownedVariable object) {
+  // Everything that can throw comes before the list changes: the new link, then the index, which
+  // is unchanged when it fails to grow. The link frees the variable if the index throws.
+  auto link = std::make_unique<memory_node>(std::move(object));
+  firstByName.insert(link->get());
+  memory_node* appended = link.release();
   if (head == nullptr) {
-    head = link;
+    head = appended;
   } else {
-    tail->setNext(link);
-    link->setPrev(tail);
+    tail->setNext(appended);
+    appended->setPrev(tail);
   }
-  tail = link;
+  tail = appended;
   ++count;
 }
 
 std::int32_t memory::getAddress(std::string_view name) const {
-  std::uint32_t position = firstPosition.find(name, nameAt());
-  return position == nameIndex::absent ? -1 : static_cast<std::int32_t>(position);
+  const valueObject* variable = firstByName.find(name);
+  return variable == nullptr ? -1 : static_cast<std::int32_t>(variable->getAddress());
 }
 
 valueObject* memory::getMemoryPointer(std::string_view name) const {
-  std::uint32_t position = firstPosition.find(name, nameAt());
-  return position == nameIndex::absent ? nullptr : objects[position];
+  return firstByName.find(name);
 }
 
 valueObject* memory::at(std::uint32_t index) const {
-  return index < count ? objects[index] : nullptr;
+  if (index > count) return nullptr;
+  memory_node* link = head;
+  for (std::uint32_t i = 0; i < index && link != nullptr; ++i) link = link->next();
+  return link == nullptr ? nullptr : link->get();
 }
 
 void memory::dump(writer& out) const {
@@ -87,13 +87,13 @@ void memory::dump(writer& out) const {
   out.write("]");
   out.lineEnd();
   for (memory_node* link = head; link != nullptr; link = link->next()) {
-    const valueObject* object = link->get();
-    out.write(object->getName());
+    const valueObject* variable = link->get();
+    out.write(variable->getName());
     out.write(":");
-    if (object->getType() == valueObject::intKind) {
-      out.writeNumber(std::int64_t{static_cast<const intObject*>(object)->get()});
-    } else if (object->getType() == valueObject::stringKind) {
-      out.write(static_cast<const stringObject*>(object)->get());
+    if (variable->getType() == valueObject::intKind) {
+      out.writeNumber(std::int64_t{static_cast<const intObject*>(variable)->get()});
+    } else if (variable->getType() == valueObject::stringKind) {
+      out.write(static_cast<const stringObject*>(variable)->get());
     }
     out.lineEnd();
   }

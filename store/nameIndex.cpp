@@ -1,29 +1,43 @@
-// slots.size() is zero or a power of two, and used <= slots.size() / 2, so every probe ends at
-// an empty slot. A name's slot is the first free one from its hash onwards at the time it was
+// slots.size() is zero or a power of two, and used <= slots.size() / 2, so every probe ends at an
+// empty slot. A name's slot is the first free one from its hash onwards at the time it was
 // inserted; nothing is ever removed, so a probe that meets an empty slot has seen every match.
 #include "store/nameIndex.h"
 
-std::uint32_t nameIndex::hash(std::string_view name) {
-  // FNV-1a over the bytes, then a finalizer that spreads them over all bits, since the slot is
-  // taken from the low bits.
-  std::uint64_t h = 14695981039346656037ull;
-  for (char c : name) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
+#include "store/valueObject.h"
+
+valueObject* nameIndex::find(std::string_view name) const {
+  if (slots.empty()) return nullptr;
+  const std::uint64_t h = keyedHash(name, key);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+    const slot& s = slots[i];
+    if (s.variable == nullptr) return nullptr;
+    if (s.hash == h && s.variable->getName() == name) return s.variable;
   }
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  return static_cast<std::uint32_t>(h);
+}
+
+void nameIndex::insert(valueObject* variable) {
+  if ((used + 1) * 2 > slots.size()) grow();
+  const std::uint64_t h = keyedHash(variable->getName(), key);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+    slot& s = slots[i];
+    if (s.variable == nullptr) {
+      s = {h, variable};
+      ++used;
+      return;
+    }
+    if (s.hash == h && s.variable->getName() == variable->getName()) return;
+  }
 }
 
 void nameIndex::grow() {
   std::vector<slot> larger(slots.empty() ? 16 : slots.size() * 2);
   const std::size_t mask = larger.size() - 1;
   for (const slot& s : slots) {
-    if (s.position == absent) continue;
+    if (s.variable == nullptr) continue;
     std::size_t i = s.hash & mask;
-    while (larger[i].position != absent) i = (i + 1) & mask;
+    while (larger[i].variable != nullptr) i = (i + 1) & mask;
     larger[i] = s;
   }
   slots.swap(larger);

@@ -3,7 +3,7 @@
 valueObject::valueObject(std::uint32_t address, std::string_view name)
     : valueObject(address, name, bareKind) {}
 
-valueObject::valueObject(std::uint32_t address, std::string_view name, int varType)
+valueObject::valueObject(std::uint32_t address, std::string_view name, kind varType)
     : address(address), name(name), varType(varType) {}
 
 intObject::intObject(std::uint32_t address, std::string_view name)
@@ -40,4 +40,18 @@ stringObject& stringObject::operator+=(const stringObject& other) {
 stringObject& stringObject::operator+=(std::string_view value) {
   strValue.append(value);
   return *this;
+}
+
+void variableDeleter::operator()(valueObject* variable) const noexcept {
+  switch (variable->getType()) {
+    case valueObject::intKind:
+      delete static_cast<intObject*>(variable);
+      break;
+    case valueObject::stringKind:
+      delete static_cast<stringObject*>(variable);
+      break;
+    case valueObject::bareKind:
+      delete variable;
+      break;
+  }
 }

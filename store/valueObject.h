@@ -1,31 +1,30 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-// A script variable: its slot number, its name and the tag of its kind. The kinds derive from it
-// without virtual functions; code that needs the value reads the tag and converts to the kind.
+// A script variable: its position in the store, its name and the tag of its kind. The kinds derive
+// from it without virtual functions; code that needs the value reads the tag and converts.
 class valueObject {
  public:
-  static constexpr int bareKind = 0;
-  static constexpr int intKind = 1;
-  static constexpr int stringKind = 2;
+  enum kind : int { bareKind = 0, intKind = 1, stringKind = 2 };
 
   valueObject(std::uint32_t address, std::string_view name);
   std::uint32_t getAddress() const { return address; }
   const std::string& getName() const { return name; }
-  int getType() const { return varType; }
+  kind getType() const { return varType; }
 
  protected:
-  valueObject(std::uint32_t address, std::string_view name, int varType);
+  valueObject(std::uint32_t address, std::string_view name, kind varType);
 
  private:
-  std::uint32_t address;  // the position the variable took in the store
+  std::uint32_t address;  // the position, from 0, that the variable took in the store
   std::string name;
-  int varType;
+  kind varType;
 };
 
-// A variable of kind 1, a 32-bit signed integer; sums wrap around modulo 2^32.
+// An integer variable, 32-bit signed; sums wrap around modulo 2^32.
 class intObject : public valueObject {
  public:
   intObject(std::uint32_t address, std::string_view name);
@@ -38,7 +37,7 @@ class intObject : public valueObject {
   std::int32_t intValue = 0;
 };
 
-// A variable of kind 2, a byte string, empty when created.
+// A string variable, a byte string, empty when created.
 class stringObject : public valueObject {
  public:
   stringObject(std::uint32_t address, std::string_view name);
@@ -51,3 +50,11 @@ class stringObject : public valueObject {
  private:
   std::string strValue;
 };
+
+// Deletes a variable as the class its tag names, since the classes have no virtual destructor.
+struct variableDeleter {
+  void operator()(valueObject* variable) const noexcept;
+};
+
+// A variable with its one owner.
+using ownedVariable = std::unique_ptr<valueObject, variableDeleter>;

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "interpreter/scripter.h"
-
 TEST(getCommand, numbersTheWordsInAnyLetterCase) {
   const struct {
     std::string word;
@@ -29,19 +27,4 @@ TEST(equalsFolded, foldsOnlyAsciiLetters) {
   EXPECT_FALSE(equalsFolded("\xc0", "\xe0"));  // Latin-1 letters do not fold
   EXPECT_FALSE(equalsFolded("[", "{"));        // nor do the bytes beside A to Z
   EXPECT_FALSE(equalsFolded("@", "`"));
-}
-
-TEST(getBool, isTrueForOnAndTrueInAnyCase) {
-  const struct {
-    std::string text;
-    bool value;
-  } cases[] = {
-      {"on", true},      {"ON", true},    {"True", true}, {"tRUE", true},
-      {"off", false},    {"1", false},    {"yes", false}, {"", false},
-      {"\"on\"", false}, {"on\r", false}, {"onn", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(scripter::getBool(c.text), c.value);
-  }
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/binaryRun.h"
 
@@ -21,7 +23,7 @@ struct scriptCase {
 
 void expectRuns(const scriptCase& c) {
   SCOPED_TRACE(c.what);
-  runResult result = runScripter(c.script);
+  runResult result = runBinary(c.script);
   EXPECT_EQ(result.out, c.out);
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(result.err, c.err);
@@ -90,7 +92,7 @@ TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.operand);
-    runResult result = runScripter("debug" + c.operand + "\ndump\n");
+    runResult result = runBinary("debug" + c.operand + "\ndump\n");
     std::string expected = "source lines : 3\n\n" + std::string(c.on ? "\n1 : dump \n" : "") +
                            emptyListing + (c.on ? "\n2 : \n\n" : "\n");
     EXPECT_EQ(result.out, expected);
@@ -156,27 +158,27 @@ TEST(statements, stopTheRunAtTheirFatalErrors) {
 TEST(loading, reportsAScriptThatCannotBeRead) {
   const struct {
     const char* what;
-    std::function<void(const std::filesystem::path&)> prepare;
+    std::function<void(const temporaryFolder&)> prepare;
     std::string err;
   } cases[] = {
-      {"missing", [](const std::filesystem::path&) {},
+      {"missing", [](const temporaryFolder&) {},
        "scripter: test.script: No such file or directory\n"},
       {"a directory",
-       [](const std::filesystem::path& folder) {
-         std::filesystem::create_directory(folder / "test.script");
+       [](const temporaryFolder& folder) {
+         std::filesystem::create_directory(folder.path / "test.script");
        },
        "scripter: test.script: Is a directory\n"},
       {"a dangling symlink",
-       [](const std::filesystem::path& folder) {
-         std::filesystem::create_symlink(folder / "nowhere", folder / "test.script");
+       [](const temporaryFolder& folder) {
+         std::filesystem::create_symlink(folder.path / "nowhere", folder.path / "test.script");
        },
        "scripter: test.script: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    runOptions options;
-    options.prepare = c.prepare;
-    runResult result = runScripter("", options);
+    temporaryFolder folder;
+    c.prepare(folder);
+    runResult result = runBinaryIn(folder);
     EXPECT_EQ(result.out, "source lines : 0\n\n\n");
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.status, 2);
@@ -188,14 +190,13 @@ TEST(loading, reportsAScriptItMayNotRead) {
   if (geteuid() != 0 && geteuid() != nobody) {
     nobody = geteuid();  // an ordinary user cannot read a file with no read permission either
   }
+  temporaryFolder folder;
+  folder.write("test.script", "dump\n");
+  std::filesystem::permissions(folder.path / "test.script", std::filesystem::perms::none);
   runOptions unreadable;
   unreadable.runAs = nobody;
-  unreadable.prepare = [](const std::filesystem::path& folder) {
-    writeBytes(folder / "test.script", "dump\n");
-    std::filesystem::permissions(folder / "test.script", std::filesystem::perms::none);
-  };
-  runResult result = runScripter("", unreadable);
-  if (result.status == 122 || result.status == 127) {
+  runResult result = runBinaryIn(folder, unreadable);
+  if (result.status == couldNotSwitchUser || result.status == couldNotStartBinary) {
     GTEST_SKIP() << "cannot run the binary as user " << nobody;
   }
   EXPECT_EQ(result.out, "source lines : 0\n\n\n");
@@ -206,18 +207,18 @@ TEST(loading, reportsAScriptItMayNotRead) {
 TEST(output, reportsStandardOutputThatCannotBeWritten) {
   runOptions full;
   full.stdoutKind = runOptions::toDevFull;
-  runResult result = runScripter("dump\n", full);
+  runResult result = runBinary("dump\n", full);
   EXPECT_EQ(result.err, "scripter: write error: No space left on device\n");
   EXPECT_EQ(result.status, 2);
 
   runOptions closed;
   closed.stdoutKind = runOptions::closed;
-  result = runScripter("dump\n", closed);
+  result = runBinary("dump\n", closed);
   EXPECT_EQ(result.err, "scripter: write error: Bad file descriptor\n");
   EXPECT_EQ(result.status, 2);
 
   // A failed script and a failed output: both are told, and the status is the worse one.
-  result = runScripter("set x 5\n", full);
+  result = runBinary("set x 5\n", full);
   EXPECT_EQ(result.err,
             "scripter: test.script:1: \"=\" expected as the third word of set\n"
             "scripter: write error: No space left on device\n");
@@ -233,23 +234,34 @@ TEST(memoryExhaustion, endsWithAMessageAndStatusTwo) {
   script += "dump\n";
   runOptions limited;
   limited.addressSpaceLimit = rlim_t{512} << 20;
-  runResult result = runScripter(script, limited);
+  runResult result = runBinary(script, limited);
   EXPECT_EQ(result.out, "source lines : 43\n\n");
   EXPECT_EQ(result.err, "scripter: out of memory\n");
   EXPECT_EQ(result.status, 2);
 }
 
-TEST(golden, matchesEveryRecordedCase) {
-  std::size_t seen = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(GOLDEN_DIR)) {
-    if (entry.path().extension() != ".script") continue;
-    ++seen;
-    std::filesystem::path base = entry.path();
-    SCOPED_TRACE(base.filename().string());
-    runResult result = runScripter(readBytes(base));
-    EXPECT_EQ(result.out, readBytes(base.replace_extension(".out")));
-    EXPECT_EQ(std::to_string(result.status) + "\n", readBytes(base.replace_extension(".status")));
-    EXPECT_EQ(result.err, readBytes(base.replace_extension(".err")));
-  }
-  EXPECT_GT(seen, 0u);
+// Each recorded case in tests/golden: NAME.script runs as test.script, and stdout, stderr and the
+// exit status must equal NAME.out, NAME.err and NAME.status.
+class golden : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(golden, matchesItsRecordedOutput) {
+  std::filesystem::path base = std::filesystem::path(GOLDEN_DIR) / GetParam();
+  runResult result = runBinary(readBytes(base.replace_extension(".script")));
+  EXPECT_EQ(result.out, readBytes(base.replace_extension(".out")));
+  EXPECT_EQ(result.err, readBytes(base.replace_extension(".err")));
+  EXPECT_EQ(std::to_string(result.status) + "\n", readBytes(base.replace_extension(".status")));
 }
+
+std::vector<std::string> goldenCases() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(GOLDEN_DIR)) {
+    if (entry.path().extension() == ".script") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(recorded, golden, ::testing::ValuesIn(goldenCases()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;  // names are letters, digits and underscores
+                         });

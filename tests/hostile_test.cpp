@@ -12,13 +12,13 @@ const std::string emptyListing = "\n----------------\nDump [0]\n----------------
 }  // namespace
 
 TEST(hostileInput, aMillionLineFeeds) {
-  runResult result = runScripter(std::string(1000000, '\n'));
+  runResult result = runBinary(std::string(1000000, '\n'));
   EXPECT_EQ(result.out, "source lines : 1000001\n\n\n");
   EXPECT_EQ(result.status, 0);
 }
 
 TEST(hostileInput, aMillionTracedBlankLinesKeepTheirNumbers) {
-  runResult result = runScripter("debug on" + std::string(1000000, '\n'));
+  runResult result = runBinary("debug on" + std::string(1000000, '\n'));
   ASSERT_EQ(result.status, 0);
   const std::string last = "\n999999 : \n1000000 : \n\n";
   ASSERT_GE(result.out.size(), last.size());
@@ -27,7 +27,7 @@ TEST(hostileInput, aMillionTracedBlankLinesKeepTheirNumbers) {
 
 TEST(hostileInput, oneLineOfTenMegabytes) {
   std::string line = "set s = \"" + std::string(10 << 20, 'x') + "\"";
-  runResult result = runScripter(line + "\ndump\n");
+  runResult result = runBinary(line + "\ndump\n");
   EXPECT_EQ(result.out, "source lines : 3\n\n\n----------------\nDump [1]\ns:" +
                             std::string(10 << 20, 'x') + "\n----------------\n\n");
   EXPECT_EQ(result.status, 0);
@@ -37,7 +37,7 @@ TEST(hostileInput, aZeroByteEndsTheScriptAndHighBytesAreOrdinary) {
   std::string script = "set \xff\x80 = \"\xc3\xa9\xfe\"\ndump\n";
   script += '\0';
   script += "set after = 1\ndump\n";
-  runResult result = runScripter(script);
+  runResult result = runBinary(script);
   EXPECT_EQ(result.out,
             "source lines : 3\n\n\n----------------\nDump [1]\n\xff\x80:\xc3\xa9\xfe\n"
             "----------------\n\n");
@@ -45,14 +45,14 @@ TEST(hostileInput, aZeroByteEndsTheScriptAndHighBytesAreOrdinary) {
 }
 
 TEST(hostileInput, anUnclosedQuoteAtTheEndOfTheFile) {
-  runResult result = runScripter("set s = \"ab\nadd t \"\ndump\nset u = \"open");
+  runResult result = runBinary("set s = \"ab\nadd t \"\ndump\nset u = \"open");
   EXPECT_EQ(result.out,
             "source lines : 4\n\n\n----------------\nDump [1]\nt:\n----------------\n\n");
   EXPECT_EQ(result.status, 0);
 }
 
 TEST(hostileInput, aCarriageReturnOnlyFileIsOneLine) {
-  runResult result = runScripter("debug on\rdump\r\r\r");
+  runResult result = runBinary("debug on\rdump\r\r\r");
   // The one line is debug on followed by ignored tokens: the trace gives it its line end.
   EXPECT_EQ(result.out, "source lines : 1\n\n\n\n");
   EXPECT_EQ(result.status, 0);
@@ -60,7 +60,7 @@ TEST(hostileInput, aCarriageReturnOnlyFileIsOneLine) {
 
 TEST(hostileInput, aNameOfOneMegabyte) {
   std::string name(1 << 20, 'n');
-  runResult result = runScripter("set " + name + " = 1\nadd " + name + " " + name + "\ndump\n");
+  runResult result = runBinary("set " + name + " = 1\nadd " + name + " " + name + "\ndump\n");
   EXPECT_EQ(result.out, "source lines : 4\n\n\n----------------\nDump [1]\n" + name +
                             ":2\n----------------\n\n");
   EXPECT_EQ(result.status, 0);
@@ -77,14 +77,14 @@ TEST(hostileInput, aHundredThousandVariablesThenDump) {
     script.append("add ").append(name).append(" ").append(name).append("\n");
     listing.append(name).append(":").append(std::to_string(2 * i)).append("\n");
   }
-  runResult result = runScripter(script + "dump\n");
+  runResult result = runBinary(script + "dump\n");
   EXPECT_EQ(result.out, "source lines : 200002\n\n\n----------------\nDump [100000]\n" + listing +
                             "----------------\n\n");
   EXPECT_EQ(result.status, 0);
 }
 
 TEST(hostileInput, onlyTheWordsOfTheLanguageAndNoOperands) {
-  runResult result = runScripter("sub\ndebug\ndump\nadd\n");
+  runResult result = runBinary("sub\ndebug\ndump\nadd\n");
   EXPECT_EQ(result.out,
             "source lines : 5\n\n" + emptyListing + "don't hav name : \n" + emptyListing);
   EXPECT_EQ(result.status, 1);

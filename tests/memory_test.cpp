@@ -2,30 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "io/writer.h"
+#include "store/nameHash.h"
 #include "store/valueObject.h"
+#include "tests/listing.h"
 
 namespace {
 
-intObject* newInt(const memory& store, const std::string& name, std::int32_t value) {
-  auto* variable = new intObject(store.size(), name);
-  *variable = value;
-  return variable;
-}
-
-stringObject* newString(const memory& store, const std::string& name, const std::string& value) {
-  auto* variable = new stringObject(store.size(), name);
-  *variable = value;
-  return variable;
-}
-
-std::string listing(const memory& store) {
+std::string listingOf(const memory& store) {
   std::string bytes;
   writer out(bytes);
   store.dump(out);
   return bytes;
+}
+
+// `count` names, short and longer than any short-string buffer, whose hashes under the fixed key
+// agree in their low `bits` bits, all ones: every one of them starts its probe in the last slot of
+// any table of up to 2^bits slots, so they form one cluster that wraps round the table's end.
+std::vector<std::string> collidingNames(std::size_t count, int bits) {
+  const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+  std::vector<std::string> names;
+  for (std::uint64_t i = 0; names.size() < count; ++i) {
+    std::string name = (i % 2 == 0 ? "c" : "a name far longer than a short string buffer ");
+    name += std::to_string(i);
+    if ((keyedHash(name, fixedHashKey) & mask) == mask) names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace
@@ -33,48 +39,77 @@ std::string listing(const memory& store) {
 TEST(memory, listsAnEmptyStore) {
   memory store;
   EXPECT_EQ(store.size(), 0u);
-  EXPECT_EQ(listing(store), "\n----------------\nDump [0]\n----------------\n");
-}
-
-TEST(memory, listsVariablesInCreationOrder) {
-  memory store;
-  store.add(newInt(store, "x", 8));
-  store.add(newString(store, "s", "abcd"));
-  store.add(newString(store, "empty", ""));
-  store.add(newString(store, "raw", "a\tb\rc"));
-  store.add(newInt(store, "n", -2147483647 - 1));
-  EXPECT_EQ(listing(store),
-            "\n----------------\nDump [5]\nx:8\ns:abcd\nempty:\nraw:a\tb\rc\nn:-2147483648\n"
-            "----------------\n");
-}
-
-TEST(memory, findsTheFirstVariableOfANameByExactBytes) {
-  memory store;
-  EXPECT_EQ(store.getAddress("a"), -1);
-  EXPECT_EQ(store.getMemoryPointer("a"), nullptr);
-  store.add(newInt(store, "a", 1));
-  store.add(newInt(store, "b", 2));
-  store.add(newInt(store, "b", 3));  // the store does not check names; lookups see the first
-  store.add(newString(store, "", "empty name"));
-  EXPECT_EQ(store.getAddress("a"), 0);
-  EXPECT_EQ(store.getAddress("b"), 1);
-  EXPECT_EQ(store.getAddress("B"), -1);
-  EXPECT_EQ(store.getAddress(""), 3);
-  EXPECT_EQ(store.getMemoryPointer("b"), store.at(1));
-  EXPECT_EQ(static_cast<intObject*>(store.getMemoryPointer("b"))->get(), 2);
-  EXPECT_EQ(store.size(), 4u);
-}
-
-TEST(memory, findsByPositionUpToTheLast) {
-  memory store;
+  EXPECT_EQ(listingOf(store), listing({}));
+  EXPECT_EQ(store.getAddress(""), -1);
+  EXPECT_EQ(store.getMemoryPointer(""), nullptr);
   EXPECT_EQ(store.at(0), nullptr);
-  store.add(newInt(store, "a", 1));
-  store.add(newString(store, "b", "x"));
-  EXPECT_EQ(store.at(0)->getName(), "a");
-  EXPECT_EQ(store.at(1)->getName(), "b");
-  EXPECT_EQ(store.at(1)->getAddress(), 1u);
-  EXPECT_EQ(store.at(2), nullptr);
+}
+
+TEST(memory, listsVariablesInCreationOrderAsStored) {
+  memory store;
+  store.addInt("x", 8);
+  store.addString("s", "abcd");
+  store.addString("empty", "");
+  store.addString("raw", "a\tb\rc");
+  store.addInt("n", -2147483647 - 1);
+  EXPECT_EQ(listingOf(store),
+            listing({"x:8", "s:abcd", "empty:", "raw:a\tb\rc", "n:-2147483648"}));
+}
+
+TEST(memory, findsByNameAndPositionTheFirstVariableOfEachName) {
+  memory store;
+  store.addInt("a", 1);
+  store.addInt("b", 2);
+  store.addInt("b", 3);  // the store does not check names; lookups see the first
+  store.addString("", "empty name");
+  const struct {
+    std::string name;
+    std::int32_t position;
+  } cases[] = {{"a", 0}, {"b", 1}, {"", 3}, {"B", -1}, {"a ", -1}, {"c", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(store.getAddress(c.name), c.position);
+    EXPECT_EQ(store.getMemoryPointer(c.name),
+              c.position < 0 ? nullptr : store.at(static_cast<std::uint32_t>(c.position)));
+  }
+  for (std::uint32_t i = 0; i < store.size(); ++i) EXPECT_EQ(store.at(i)->getAddress(), i);
+  EXPECT_EQ(store.at(4), nullptr);
   EXPECT_EQ(store.at(4000000000u), nullptr);
+  EXPECT_EQ(listingOf(store), listing({"a:1", "b:2", "b:3", ":empty name"}));
+}
+
+TEST(memory, findsEveryNameWhenEveryNameCollides) {
+  // 600 names in one cluster that wraps round the end of a table grown from 16 to 2048 slots,
+  // then each name again: the first variable of each name stays the one found.
+  const std::vector<std::string> names = collidingNames(600, 11);
+  memory store(fixedHashKey);
+  for (std::size_t i = 0; i < names.size(); ++i) store.addInt(names[i], static_cast<int>(i));
+  for (const std::string& name : names) store.addInt(name, -1);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    ASSERT_EQ(store.getAddress(names[i]), static_cast<std::int32_t>(i));
+    const valueObject* found = store.getMemoryPointer(names[i]);
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->getName(), names[i]);
+  }
+  // A name of the same cluster that no variable has is absent, however far the probe goes.
+  const std::vector<std::string> more = collidingNames(601, 11);
+  EXPECT_EQ(store.getAddress(more.back()), -1);
+  EXPECT_EQ(store.size(), 1200u);
+}
+
+TEST(memory, findsLongNamesAcrossManyGrowths) {
+  memory store;
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) {
+    names.push_back(std::string(static_cast<std::size_t>(16 + i % 300), 'n') + std::to_string(i));
+    store.addString(names.back(), names.back());
+  }
+  for (int i = 0; i < 5000; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(store.getAddress(names[static_cast<std::size_t>(i)]), i);
+  }
+  EXPECT_EQ(store.getAddress(std::string(16, 'n')), -1);
 }
 
 TEST(intObject, addsWithWraparound) {

@@ -1,99 +1,93 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "store/memory.h"
-#include "store/valueObject.h"
-#include "tests/scriptRun.h"
+#include "tests/inProcessRun.h"
+#include "tests/listing.h"
 
 namespace {
 
-std::int32_t intNamed(const scriptRun& run, const std::string& name) {
-  const valueObject* variable = run.script.variables().getMemoryPointer(name);
-  EXPECT_NE(variable, nullptr);
-  EXPECT_EQ(variable->getType(), valueObject::intKind);
-  return static_cast<const intObject*>(variable)->get();
-}
+// A script whose last line is dump, and the listing that dump must print.
+struct statementCase {
+  const char* what;
+  std::vector<std::string> lines;  // dump is added after them
+  std::vector<std::string> listed;
+};
 
-std::string stringNamed(const scriptRun& run, const std::string& name) {
-  const valueObject* variable = run.script.variables().getMemoryPointer(name);
-  EXPECT_NE(variable, nullptr);
-  EXPECT_EQ(variable->getType(), valueObject::stringKind);
-  return static_cast<const stringObject*>(variable)->get();
+void expectListing(const statementCase& c) {
+  SCOPED_TRACE(c.what);
+  std::string script;
+  for (const std::string& line : c.lines) script.append(line).append("\n");
+  inProcessRun run(script + "dump\n");
+  EXPECT_FALSE(run.stop);
+  EXPECT_EQ(run.output, "source lines : " + std::to_string(c.lines.size() + 2) + "\n\n" +
+                            listing(c.listed) + "\n");
 }
 
 }  // namespace
 
-TEST(setStatement, createsVariablesInSlotsInCreationOrder) {
-  scriptRun run("set a = 1\nadd b \"x\"\nset 5 = -3\nset  = 7\n");
-  const memory& vars = run.script.variables();
-  ASSERT_EQ(vars.size(), 4u);
-  for (std::uint32_t i = 0; i < vars.size(); ++i) EXPECT_EQ(vars.at(i)->getAddress(), i);
-  EXPECT_EQ(intNamed(run, "a"), 1);
-  EXPECT_EQ(stringNamed(run, "b"), "x");
-  EXPECT_EQ(intNamed(run, "5"), -3);
-  EXPECT_EQ(intNamed(run, ""), 7);  // two spaces make the name the empty token
-}
-
-TEST(setStatement, leavesAnExistingNameAndNameValuesAlone) {
-  scriptRun run("set x = 1\nset x = 2\nset x = \"s\"\nset y = x\nset z = 007\nset w =\n");
-  EXPECT_FALSE(run.stop);
-  EXPECT_EQ(run.script.variables().size(), 1u);
-  EXPECT_EQ(intNamed(run, "x"), 1);
-}
-
-TEST(setStatement, stopsWithoutAnEqualsSign) {
-  for (const std::string line : {"set x 5", "set x := 5", "set", "set x", "set \"a\" = 5"}) {
-    SCOPED_TRACE(line);
-    scriptRun run("set a = 1\n" + line + "\nset b = 2\n");
-    ASSERT_TRUE(run.stop);
-    EXPECT_EQ(run.stop->lineNumber, 2u);
-    EXPECT_EQ(run.output, "source lines : 4\n\nerror \n");
-    EXPECT_EQ(run.script.variables().size(), 1u);
-  }
+TEST(setStatement, createsVariablesFromLiteralsInCreationOrder) {
+  const statementCase cases[] = {
+      {"each literal", {"set a = 1", "set b = \"x y\"", "set c = -2147483648", "set d = \"\""},
+       {"a:1", "b:x y", "c:-2147483648", "d:"}},
+      {"names are never checked", {"set 5 = -3", "set  = 7", "set \"q\"= 1"},
+       {"5:-3", ":7", "\"q\":1"}},  // two spaces make the empty name
+      {"a quoted digit is a string", {"set s = \"5\"", "add s \"6\""}, {"s:56"}},
+      {"an existing name keeps its value", {"set x = 1", "set x = 2", "set x = \"s\""}, {"x:1"}},
+      {"a name as the value creates nothing",
+       {"set x = 1", "set y = x", "set z = 007", "set w =", "set v = +1", "set u =  5"},
+       {"x:1"}},
+      {"a carriage return and a tab inside quotes", {"set s = \"a\rb\tc\"", "add s \"\r\t\""},
+       {"s:a\rb\tc\r\t"}},
+  };
+  for (const auto& c : cases) expectListing(c);
 }
 
 TEST(addStatement, addsAndAppendsFromLiteralsAndVariables) {
-  scriptRun run(
-      "set i = 5\nadd i 3\nadd i -10\nset j = 100\nadd i j\n"
-      "set s = \"ab\"\nadd s \"cd\"\nset t = \" e\"\nadd s t\n"
-      "add n 7\nadd m \"new\"\n");
-  EXPECT_EQ(intNamed(run, "i"), 98);
-  EXPECT_EQ(stringNamed(run, "s"), "abcd e");
-  EXPECT_EQ(intNamed(run, "n"), 7);
-  EXPECT_EQ(stringNamed(run, "m"), "new");
+  const statementCase cases[] = {
+      {"integers", {"set i = 5", "add i 3", "add i -10", "set j = 100", "add i j"},
+       {"i:98", "j:100"}},
+      {"strings", {"set s = \"ab\"", "add s \"cd\"", "set t = \" e\"", "add s t"},
+       {"s:abcd e", "t: e"}},
+      {"a new name from a literal", {"add n 7", "add m \"new\""}, {"n:7", "m:new"}},
+      {"itself", {"set x = 21", "add x x", "set s = \"ab\"", "add s s"}, {"x:42", "s:abab"}},
+      {"wraparound at both ends",
+       {"set hi = 2147483647", "add hi 1", "set lo = -2147483648", "add lo -1", "add lo lo"},
+       {"hi:-2147483648", "lo:-2"}},
+      {"mixed kinds, unknown sources and look-alike names change nothing",
+       {"set i = 1", "set s = \"a\"", "add i \"x\"", "add s 5", "add i s", "add s i", "add i nope",
+        "add i 007", "add i +1", "add i  1", "add i"},
+       {"i:1", "s:a"}},
+      {"a literal as the value is never the variable of that name",
+       {"set 5 = 3", "set i = 1", "add i 5", "add 5 1"}, {"5:4", "i:6"}},
+  };
+  for (const auto& c : cases) expectListing(c);
 }
 
-TEST(addStatement, doublesOrRepeatsAVariableAddedToItself) {
-  scriptRun run("set x = 21\nadd x x\nset s = \"ab\"\nadd s s\n");
-  EXPECT_EQ(intNamed(run, "x"), 42);
-  EXPECT_EQ(stringNamed(run, "s"), "abab");
-}
-
-TEST(addStatement, wrapsAroundAtBothEnds) {
-  scriptRun run("set hi = 2147483647\nadd hi 1\nset lo = -2147483648\nadd lo -1\nadd lo lo\n");
-  EXPECT_EQ(intNamed(run, "hi"), -2147483647 - 1);
-  EXPECT_EQ(intNamed(run, "lo"), -2);  // 2147483647 doubled wraps too
-}
-
-TEST(addStatement, leavesMixedKindsAndUnknownSourcesUnchanged) {
-  scriptRun run(
-      "set i = 1\nset s = \"a\"\nadd i \"x\"\nadd s 5\nadd i s\nadd s i\nadd i nope\n"
-      "add i 007\nadd i +1\nadd i  1\nset 5 = 3\nadd i 5\nadd 5 1\nadd i\n");
-  EXPECT_FALSE(run.stop);
-  EXPECT_EQ(intNamed(run, "i"), 6);  // 5 as a value is the literal, never the variable 5
-  EXPECT_EQ(stringNamed(run, "s"), "a");
-  EXPECT_EQ(intNamed(run, "5"), 4);
+TEST(setStatement, stopsWithoutAnEqualsSign) {
+  const std::string lines[] = {"set x 5", "set x := 5", "set", "set x", "set \"a\" = 5",
+                               "set x == 5", "set x =5", "set x =\"\""};
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    inProcessRun run("set a = 1\n" + line + "\nset b = 2\ndump\n");
+    ASSERT_TRUE(run.stop);
+    EXPECT_EQ(run.stop->lineNumber, 2u);
+    EXPECT_EQ(run.output, "source lines : 5\n\nerror \n");
+  }
 }
 
 TEST(addStatement, stopsWhenANewNameWouldComeFromAName) {
-  for (const std::string line : {"add y x", "add y  3", "add y", "add"}) {
-    SCOPED_TRACE(line);
-    scriptRun run("set x = 1\n" + line + "\nset z = 2\n");
+  const struct {
+    std::string line;
+    std::string name;
+  } cases[] = {{"add y x", "y"}, {"add y  3", "y"}, {"add y", "y"}, {"add", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    inProcessRun run("set x = 1\n" + c.line + "\nset z = 2\ndump\n");
     ASSERT_TRUE(run.stop);
     EXPECT_EQ(run.stop->lineNumber, 2u);
-    std::string name = line.size() > 4 ? "y" : "";
-    EXPECT_EQ(run.output, "source lines : 4\n\ndon't hav name : " + name +
-                              "\n\n----------------\nDump [1]\nx:1\n----------------\n");
+    EXPECT_EQ(run.output,
+              "source lines : 5\n\ndon't hav name : " + c.name + "\n" + listing({"x:1"}));
   }
 }
