@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "interpreter/scripter.h"
+#include "io/diagnostic.h"
 #include "io/writer.h"
 
 namespace {
@@ -39,7 +40,10 @@ int main() {
       diagnose(scriptName + ": " + loadFailure.message());
       status = failed;
     } else if (stop) {
-      diagnose(scriptName + ":" + std::to_string(stop->lineNumber) + ": " + stop->reason);
+      diagnose(scriptName + ":" + std::to_string(stop->lineNumber) + ":" +
+               std::to_string(stop->column) + ": " + stop->reason);
+      const std::string excerpt = showColumn(stop->lineNumber, stop->line, stop->column);
+      std::fwrite(excerpt.data(), 1, excerpt.size(), stderr);
       status = scriptStopped;
     }
   } catch (const std::bad_alloc&) {

@@ -1,6 +1,8 @@
 // Runs the whole interpreter on the fuzzer's bytes as the script text, output kept in memory,
-// and checks what holds for every script: the header and its line count, a status that agrees
-// with how the output ends, and listings whose count matches their body.
+// and checks what holds for every script: the header and its line count; the same bytes from a
+// second run in a fresh interpreter; trace numbers that rise and stay below the line count; a
+// status that agrees with how the output ends; listings whose count matches their body; and a
+// store whose every variable is found by its name at its own position.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "interpreter/scripter.h"
 #include "io/writer.h"
 #include "store/memory.h"
+#include "store/valueObject.h"
 
 // A script can double a string on every line, so a few hundred bytes of input can ask for any
 // amount of memory. Past this size an allocation fails with std::bad_alloc, as it would on a
@@ -81,42 +84,97 @@ std::uint64_t checkListings(std::string_view output) {
   return largest;
 }
 
+// The trace numbers, the output lines that start with digits and " : ", rise strictly and stay
+// below the line count. No other output line can start that way: a name holds no space unless
+// a quote comes before it.
+void checkTraceNumbers(std::string_view output, std::uint64_t lineCount) {
+  bool first = true;
+  std::uint64_t previous = 0;
+  for (std::size_t start = 0; start < output.size();) {
+    std::size_t end = std::min(output.find('\n', start), output.size());
+    std::string_view line = output.substr(start, end - start);
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+    if (digits > 0 && line.substr(digits, 3) == " : ") {
+      std::uint64_t number = std::stoull(std::string(line.substr(0, digits)));
+      check(first || number > previous);
+      check(number < lineCount);
+      first = false;
+      previous = number;
+    }
+    start = end + 1;
+  }
+}
+
+// Every variable is at the position it says, and is the one its name finds: set and add never
+// make a second variable of a name.
+void checkStore(const memory& vars, std::uint64_t lineCount) {
+  check(vars.size() <= lineCount);  // a line creates one variable at most
+  for (std::uint32_t position = 0; position < vars.size(); ++position) {
+    const valueObject* variable = vars.at(position);
+    check(variable != nullptr && variable->getAddress() == position);
+    check(vars.getMemoryPointer(variable->getName()) == variable);
+    check(vars.getAddress(variable->getName()) == static_cast<std::int32_t>(position));
+  }
+  check(vars.at(vars.size()) == nullptr);
+}
+
+// One run of the script in a fresh scripter, with allocations limited; false when it ran out.
+struct run {
+  std::string output;
+  stopOrNone stop;
+  bool outOfMemory = false;
+};
+
+run runOnce(const std::string& text, std::uint64_t lineCount) {
+  run result;
+  writer out(result.output);
+  scripter script(out);
+  script.loadString(text);
+  try {
+    limitAllocations = true;
+    result.stop = script.run();
+    limitAllocations = false;
+  } catch (const std::bad_alloc&) {
+    limitAllocations = false;
+    result.outOfMemory = true;
+    return result;
+  }
+  checkStore(script.getVars(), lineCount);
+  check(checkListings(result.output) <= script.getVars().size());
+  return result;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The program reads its file up to the first byte 0; so does this.
   std::string text(reinterpret_cast<const char*>(data), size);
   text.resize(std::min(text.size(), text.find('\0')));
-  const std::string header =
-      "source lines : " + std::to_string(std::count(text.begin(), text.end(), '\n') + 1) + "\n\n";
+  const std::uint64_t lineCount =
+      static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  const std::string header = "source lines : " + std::to_string(lineCount) + "\n\n";
 
-  std::string output;
-  writer out(output);
-  scripter script(out);
-  script.loadString(text);
-  stopOrNone stop;
-  try {
-    limitAllocations = true;
-    stop = script.run();
-    limitAllocations = false;
-  } catch (const std::bad_alloc&) {
-    limitAllocations = false;
-    // The out-of-memory path: whatever was written so far stands; the header always fits.
-    check(output.compare(0, header.size(), header) == 0);
-    return 0;
-  }
+  const run first = runOnce(text, lineCount);
+  // Whatever was written before memory ran out stands; the header always fits.
+  check(first.output.compare(0, header.size(), header) == 0);
+  if (first.outOfMemory) return 0;
 
-  check(output.compare(0, header.size(), header) == 0);
-  check(checkListings(output) <= script.getVars().size());
+  // The same script in another fresh scripter, with another hash key, writes the same bytes.
+  const run second = runOnce(text, lineCount);
+  check(!second.outOfMemory && second.output == first.output);
+  check(second.stop.has_value() == first.stop.has_value());
+
+  checkTraceNumbers(first.output, lineCount);
   // A finished run ends with its closing line end after another; a stopped one ends with
   // its message or with the listing that follows it.
-  bool finished = endsWith(output, "\n\n");
-  check(finished == !stop.has_value());
-  if (stop) {
-    check(stop->lineNumber >= 1);
-    check(endsWith(output, "\nerror \n") ||
-          (endsWith(output, "\n" + std::string(rule)) &&
-           output.find("don't hav name : ") != std::string::npos));
+  check(endsWith(first.output, "\n\n") == !first.stop.has_value());
+  if (first.stop) {
+    check(first.stop->lineNumber >= 1 && first.stop->lineNumber <= lineCount);
+    check(second.stop->lineNumber == first.stop->lineNumber);
+    check(endsWith(first.output, "\nerror \n") ||
+          (endsWith(first.output, "\n" + std::string(rule)) &&
+           first.output.find("don't hav name : ") != std::string::npos));
   }
   return 0;
 }

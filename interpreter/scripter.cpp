@@ -107,7 +107,9 @@ stopOrNone scripter::run() {
 
 stopOrNone scripter::runStep() {
   ++lineIndex;
-  std::string_view line = trim(lines.next(nextLineStart));
+  currentLine = lines.next(nextLineStart);
+  currentTrimmed = trim(currentLine);
+  const std::string_view line = currentTrimmed;
   if (line.empty()) return std::nullopt;
   getTarken(line, lineTokens);
   const tokenList& tokens = lineTokens;
@@ -129,7 +131,7 @@ stopOrNone scripter::runStep() {
       if (operand(tokens, 2) != "=") {
         out.write("error ");
         out.lineEnd();
-        return scriptStop{lineNumber(), "\"=\" expected as the third word of set"};
+        return stopAt(tokens, 2, "\"=\" expected as the third word of set");
       }
       method_set(tokens);
       break;
@@ -146,6 +148,15 @@ stopOrNone scripter::runStep() {
       break;
   }
   return std::nullopt;
+}
+
+scriptStop scripter::stopAt(const tokenList& tokens, std::size_t position,
+                           std::string reason) const {
+  const char* word = position < tokens.size() ? tokens[position].data()
+                                              : currentTrimmed.data() + currentTrimmed.size();
+  return {static_cast<std::uint64_t>(lineIndex) + 1,
+          static_cast<std::size_t>(word - currentLine.data()) + 1, std::move(reason),
+          std::string(currentLine)};
 }
 
 bool scripter::getBool(std::string_view text) {

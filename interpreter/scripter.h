@@ -69,7 +69,9 @@ class scripter {
 
  private:
   stopOrNone runStep();
-  std::uint64_t lineNumber() const { return static_cast<std::uint64_t>(lineIndex) + 1; }
+  // A stop at the word `position` of the current line's tokens; a word the line does not have
+  // is placed just past the end of the trimmed line.
+  scriptStop stopAt(const tokenList& tokens, std::size_t position, std::string reason) const;
 
   lineList lines;
   std::unique_ptr<memory> vars;
@@ -77,6 +79,8 @@ class scripter {
   std::int64_t lineIndex = -1;  // 0-based; the line whose execution began last
   bool debugOn = false;
   std::size_t nextLineStart = 0;  // the byte where the line after lineIndex starts
-  tokenList lineTokens;           // the current line's tokens, the buffer reused from line to line
+  std::string_view currentLine;   // the line at lineIndex as written, and trimmed
+  std::string_view currentTrimmed;
+  tokenList lineTokens;  // the current line's tokens, the buffer reused from line to line
   writer& out;
 };

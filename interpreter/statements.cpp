@@ -48,8 +48,9 @@ stopOrNone scripter::method_add(const tokenList& tokens) {
     out.write(name);
     out.lineEnd();
     vars->dump(out);
-    return scriptStop{lineNumber(), "add creates " + quoted(name) + " only from a literal, and " +
-                                        quoted(value) + " is a name"};
+    return stopAt(tokens, 2,
+                  "add creates " + quoted(name) + " only from a literal, and " + quoted(value) +
+                      " is a name");
   }
 
   // Mixed kinds, and a source that does not exist, leave the target as it is.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/binaryRun.h"
+#include "tests/listing.h"
 
 namespace {
 
@@ -131,28 +132,62 @@ TEST(statements, createAddAndListVariables) {
 }
 
 TEST(statements, stopTheRunAtTheirFatalErrors) {
-  const std::string setStop = "scripter: test.script:2: \"=\" expected as the third word of set\n";
+  const std::string setStop = "\"=\" expected as the third word of set\n";
+  const std::string stopped = "source lines : 4\n\nerror \n";
   const scriptCase cases[] = {
       {"set without =", "set x 5", header1 + "error \n", 1,
-       "scripter: test.script:1: \"=\" expected as the third word of set\n"},
-      {"set with := in the middle of a script", "set a = 1\nset x := 5\ndump\n",
-       "source lines : 4\n\nerror \n", 1, setStop},
-      {"set alone", "debug on\nset\ndump\n", "source lines : 4\n\n\n1 : set \nerror \n", 1,
-       setStop},
-      {"set with a quoted name before a space", "#\nset \"a\" = 1\ndump\n",
-       "source lines : 4\n\nerror \n", 1, setStop},
+       "scripter: test.script:1:7: " + setStop + "    1 | set x 5\n      |       ^\n"},
+      {"leading spaces count in the column", "set a = 1\n   set x := 5\ndump\n", stopped, 1,
+       "scripter: test.script:2:10: " + setStop + "    2 |    set x := 5\n      |          ^\n"},
+      {"a CR LF line", "set a = 1\r\nset x 5\r\ndump\r\n", stopped, 1,
+       "scripter: test.script:2:7: " + setStop + "    2 | set x 5\n      |       ^\n"},
+      {"a missing third word", "debug on\nset  \ndump\n", "source lines : 4\n\n\n1 : set \nerror \n",
+       1, "scripter: test.script:2:4: " + setStop + "    2 | set  \n      |    ^\n"},
+      {"an empty third word", "#\nset \"a\" = 1\ndump\n", stopped, 1,
+       "scripter: test.script:2:8: " + setStop + "    2 | set \"a\" = 1\n      |        ^\n"},
+      {"tabs after the command word", "#\nset\tx\t5 \ndump\n", stopped, 1,
+       "scripter: test.script:2:7: " + setStop + "    2 | set\tx\t5 \n      |    \t \t^\n"},
+      {"a control byte is escaped", "#\nset \x01 \x02\ndump\n", stopped, 1,
+       "scripter: test.script:2:7: " + setStop +
+           "    2 | set \\x01 \\x02\n      |          ^\n"},
       {"add to a new name from a name", "set x = 1\nadd y x\ndump\n",
-       "source lines : 4\n\ndon't hav name : y\n\n----------------\nDump [1]\nx:1\n"
-       "----------------\n",
-       1, "scripter: test.script:2: add creates \"y\" only from a literal, and \"x\" is a name\n"},
+       "source lines : 4\n\ndon't hav name : y\n" + listing({"x:1"}), 1,
+       "scripter: test.script:2:7: add creates \"y\" only from a literal, and \"x\" is a name\n"
+       "    2 | add y x\n      |       ^\n"},
       {"add to a new name from the empty token", "set a = 1\nadd x  3\ndump\n",
-       "source lines : 4\n\ndon't hav name : x\n\n----------------\nDump [1]\na:1\n"
-       "----------------\n",
-       1, "scripter: test.script:2: add creates \"x\" only from a literal, and \"\" is a name\n"},
-      {"add with no value", "add x\n", "source lines : 2\n\ndon't hav name : x\n" + emptyListing, 1,
-       "scripter: test.script:1: add creates \"x\" only from a literal, and \"\" is a name\n"},
+       "source lines : 4\n\ndon't hav name : x\n" + listing({"a:1"}), 1,
+       "scripter: test.script:2:7: add creates \"x\" only from a literal, and \"\" is a name\n"
+       "    2 | add x  3\n      |       ^\n"},
+      {"add with no value", "add x\n", "source lines : 2\n\ndon't hav name : x\n" + emptyListing,
+       1,
+       "scripter: test.script:1:6: add creates \"x\" only from a literal, and \"\" is a name\n"
+       "    1 | add x\n      |      ^\n"},
   };
   for (const auto& c : cases) expectRuns(c);
+}
+
+TEST(statements, pointAtTheWordInAMegabyteLine) {
+  const std::string padding(1 << 20, 'p');
+  runResult result = runBinary("set " + padding + " := 5 " + padding + "\n");
+  EXPECT_EQ(result.out, "source lines : 2\n\nerror \n");
+  EXPECT_EQ(result.err, "scripter: test.script:1:" + std::to_string(padding.size() + 6) + ": " +
+                            "\"=\" expected as the third word of set\n    1 | ..." +
+                            padding.substr(0, 59) + " := 5 " + padding.substr(0, 55) +
+                            "...\n      |    " + std::string(60, ' ') + "^\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST(statements, writeTheirOutputBeforeTheDiagnostic) {
+  // With stdout and stderr on one file, stdout's bytes come first on every failure path.
+  runOptions together;
+  together.stdoutKind = runOptions::withStderr;
+  EXPECT_EQ(runBinary("dump\nset x 5\n", together).out,
+            "source lines : 3\n\n" + emptyListing + "error \n" +
+                "scripter: test.script:2:7: \"=\" expected as the third word of set\n"
+                "    2 | set x 5\n      |       ^\n");
+  temporaryFolder folder;
+  EXPECT_EQ(runBinaryIn(folder, together).out,
+            "source lines : 0\n\n\nscripter: test.script: No such file or directory\n");
 }
 
 TEST(loading, reportsAScriptThatCannotBeRead) {
@@ -220,7 +255,8 @@ TEST(output, reportsStandardOutputThatCannotBeWritten) {
   // A failed script and a failed output: both are told, and the status is the worse one.
   result = runBinary("set x 5\n", full);
   EXPECT_EQ(result.err,
-            "scripter: test.script:1: \"=\" expected as the third word of set\n"
+            "scripter: test.script:1:7: \"=\" expected as the third word of set\n"
+            "    1 | set x 5\n      |       ^\n"
             "scripter: write error: No space left on device\n");
   EXPECT_EQ(result.status, 2);
 }
@@ -229,15 +265,19 @@ TEST(memoryExhaustion, endsWithAMessageAndStatusTwo) {
 #ifdef SCRIPTER_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit would leave";
 #endif
-  std::string script = "set s = \"abcdefghijklmnop\"\n";
+  std::string script = "dump\nset s = \"abcdefghijklmnop\"\n";
   for (int i = 0; i < 40; ++i) script += "add s s\n";
   script += "dump\n";
   runOptions limited;
   limited.addressSpaceLimit = rlim_t{512} << 20;
   runResult result = runBinary(script, limited);
-  EXPECT_EQ(result.out, "source lines : 43\n\n");
+  EXPECT_EQ(result.out, "source lines : 44\n\n" + emptyListing);
   EXPECT_EQ(result.err, "scripter: out of memory\n");
   EXPECT_EQ(result.status, 2);
+  // With both streams on one file, the listing comes before the diagnostic.
+  limited.stdoutKind = runOptions::withStderr;
+  EXPECT_EQ(runBinary(script, limited).out,
+            "source lines : 44\n\n" + emptyListing + "scripter: out of memory\n");
 }
 
 // Each recorded case in tests/golden: NAME.script runs as test.script, and stdout, stderr and the

@@ -89,5 +89,6 @@ TEST(hostileInput, onlyTheWordsOfTheLanguageAndNoOperands) {
             "source lines : 5\n\n" + emptyListing + "don't hav name : \n" + emptyListing);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "scripter: test.script:4: add creates \"\" only from a literal, and \"\" is a name\n");
+            "scripter: test.script:4:4: add creates \"\" only from a literal, and \"\" is a name\n"
+            "    4 | add\n      |    ^\n");
 }

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The two lines that show where on its line a diagnostic points, as compilers show them:
+//     3 |   set y 7
+//       |         ^
+// `column` counts bytes from 1 in `line`, the line as written without its line feed; a trailing
+// carriage return is not shown. A tab stays a tab in both lines and a valid UTF-8 character
+// stays as it is, so the caret lines up in a terminal; other bytes that do not print are shown
+// as \xHH. A long line is cut to a window around the caret, marked by "..." at each cut end.
+std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::size_t column);
