@@ -5,6 +5,7 @@
 // store whose every variable is found by its name at its own position.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -50,8 +51,11 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(
 
 namespace {
 
-void check(bool holds) {
-  if (!holds) std::abort();
+// Ends the process when a check fails, naming the check's line.
+void check(bool holds, int line = __builtin_LINE()) {
+  if (holds) return;
+  std::fprintf(stderr, "script_fuzzer.cpp:%d: check failed\n", line);
+  std::abort();
 }
 
 bool endsWith(std::string_view text, std::string_view end) {

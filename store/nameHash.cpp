@@ -43,6 +43,7 @@ struct sipState {
 // The first `size` bytes (at most 8) at `bytes`, read as a little-endian number.
 std::uint64_t littleEndianWord(const char* bytes, std::size_t size) {
   std::uint64_t word = 0;
+  if (size == 0) return word;  // an empty view may have no bytes to point at
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(&word, bytes, size);
     return word;

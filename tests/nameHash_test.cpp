@@ -24,6 +24,10 @@ TEST(keyedHash, isSipHash13) {
   }
 }
 
+TEST(keyedHash, takesAnEmptyViewThatPointsNowhere) {
+  EXPECT_EQ(keyedHash(std::string_view{}, fixedHashKey), keyedHash("", fixedHashKey));
+}
+
 TEST(keyedHash, dependsOnTheKey) {
   hashKey other = fixedHashKey;
   other.k1 ^= 1;
