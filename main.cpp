@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string scriptName = "test.script";
+constexpr char scriptName[] = "test.script";
 
 enum exitStatus { finished = 0, scriptStopped = 1, failed = 2 };
 
@@ -33,14 +33,16 @@ int main() {
     // Kept reachable to the end: its store can hold millions of variables, and freeing them
     // one by one at exit would buy nothing.
     static scripter* script = new scripter(out);
-    std::error_code loadFailure = script->loadFile(scriptName);
-    stopOrNone stop = script->run();
-    out.flush();
+    const std::error_code loadFailure = script->loadFile(scriptName);
+    // A script that could not be read leaves the scripter with no lines, so the run still
+    // writes the header "source lines : 0" and the closing line end.
+    const stopOrNone stop = script->run();
+    out.flush();  // stdout's bytes come before any diagnostic
     if (loadFailure) {
-      diagnose(scriptName + ": " + loadFailure.message());
+      diagnose(std::string(scriptName) + ": " + loadFailure.message());
       status = failed;
     } else if (stop) {
-      diagnose(scriptName + ":" + std::to_string(stop->lineNumber) + ":" +
+      diagnose(std::string(scriptName) + ":" + std::to_string(stop->lineNumber) + ":" +
                std::to_string(stop->column) + ": " + stop->reason);
       const std::string excerpt = showColumn(stop->lineNumber, stop->line, stop->column);
       std::fwrite(excerpt.data(), 1, excerpt.size(), stderr);

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   std::uint64_t found = 0;
   std::string name;
   for (std::uint64_t i = 0; found < count; ++i) {
-    name = "v" + std::to_string(i);
+    name.assign(1, 'v').append(std::to_string(i));
     if ((keyedHash(name, fixedHashKey) & (slots - 1)) < stretch) {
       std::fwrite(name.data(), 1, name.size(), stdout);
       std::fputc('\n', stdout);

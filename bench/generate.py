@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Writes the benchmark scripts: one test.script per workload and size, in its own folder.
 
-Usage: generate.py OUTDIR [--scale K]   (K multiplies the base size N; the runner uses 1 and 10)
+Usage: generate.py OUTDIR [--scale K] [--colliding-names TOOL]
+(K multiplies the base size N; the runner uses 1 and 10. TOOL is the colliding_names binary,
+which the collisions workload needs.)
 """
 import argparse
 import os
 import random
+import subprocess
 
 # Lines of each workload at the base size N; the runner also makes 10N.
 BASE = {
@@ -14,17 +17,19 @@ BASE = {
     "strings": 100_000,
     "trace": 150_000,
     "crlf": 150_000,
+    "plain_names": 120_000,  # 20,000 set lines, then 100,000 add lines
+    "collisions": 120_000,  # the same, with names that crowd into a few slots under the fixed key
 }
 
 CHUNKS = ['"chunk of text"', '"more words here"', '" "', '"a, b and c"']
 
 
-def counter(n, rng, out):
+def counter(n, rng, out, names):
     for _ in range(n):
         out.append("add x 1")
 
 
-def many_variables(n, rng, out):
+def many_variables(n, rng, out, names):
     variables = n // 11
     for k in range(variables):
         out.append(f"set v{k} = {k}")
@@ -33,7 +38,7 @@ def many_variables(n, rng, out):
     out.append("dump")
 
 
-def strings(n, rng, out):
+def strings(n, rng, out, names):
     names = [f"s{k}" for k in range(8)]
     for name in names:
         out.append(f'set {name} = ""')
@@ -71,7 +76,7 @@ def define(variables, out):
         out.append(f'set t{k} = "{k}"')
 
 
-def trace(n, rng, out):
+def trace(n, rng, out, names):
     out.append("debug on")
     define(1000, out)
     for _ in range(n - 2003):
@@ -80,11 +85,32 @@ def trace(n, rng, out):
     out.append("dump")
 
 
-def crlf(n, rng, out):
+def crlf(n, rng, out, names):
     define(1000, out)
     for _ in range(n - 2001):
         out.append(mixed_line(rng, 1000))
     out.append("dump")
+
+
+def named_variables(n, rng, out, names):
+    """One variable for each name, then adds between names picked at random, then dump."""
+    for k, name in enumerate(names):
+        out.append(f"set {name} = {k}")
+    for _ in range(n - len(names)):
+        out.append(f"add {rng.choice(names)} {rng.choice(names)}")
+    out.append("dump")
+
+
+def plain_name_list(count):
+    # As long as the colliding names, which the tool takes from v0, v1, ... one in 256 or so.
+    return [f"v{k * 257}" for k in range(count)]
+
+
+def colliding_name_list(count, tool):
+    if not tool:
+        raise SystemExit("the collisions workload needs --colliding-names TOOL")
+    found = subprocess.run([tool, str(count)], check=True, capture_output=True, text=True)
+    return found.stdout.split()
 
 
 WORKLOADS = {
@@ -93,13 +119,21 @@ WORKLOADS = {
     "strings": strings,
     "trace": trace,
     "crlf": crlf,
+    "plain_names": named_variables,
+    "collisions": named_variables,
 }
 
 
-def write(outdir, workload, scale):
+def write(outdir, workload, scale, colliding_names_tool=None):
     rng = random.Random(12345)
     lines = []
-    WORKLOADS[workload](BASE[workload] * scale, rng, lines)
+    n = BASE[workload] * scale
+    names = None
+    if workload == "plain_names":
+        names = plain_name_list(n // 6)
+    elif workload == "collisions":
+        names = colliding_name_list(n // 6, colliding_names_tool)
+    WORKLOADS[workload](n, rng, lines, names)
     end = "\r\n" if workload == "crlf" else "\n"
     folder = os.path.join(outdir, f"{workload}-{scale}N")
     os.makedirs(folder, exist_ok=True)
@@ -113,9 +147,10 @@ def main():
     parser.add_argument("outdir")
     parser.add_argument("--scale", type=int, default=1)
     parser.add_argument("--workload", choices=sorted(WORKLOADS), action="append")
+    parser.add_argument("--colliding-names")
     args = parser.parse_args()
     for workload in args.workload or WORKLOADS:
-        print(write(args.outdir, workload, args.scale))
+        print(write(args.outdir, workload, args.scale, args.colliding_names))
 
 
 if __name__ == "__main__":

@@ -1,48 +1,132 @@
 #!/usr/bin/env python3
-"""Times the interpreter on the generated workloads at N and 10N, beside a `wc -l` floor.
+"""Times the interpreter on the generated workloads at N and 10N, beside a `wc -l` floor, and
+its start-up beside /bin/true.
 
-Usage: run.py SCRIPTER [--runs 5] [--out bench/out]
+Usage: run.py SCRIPTER [--runs 5] [--out bench/out] [--workload NAME ...]
+              [--colliding-names TOOL] [--baseline OTHER_SCRIPTER] [--startup-runs 300]
 
 For each workload and size: the median wall time of the runs after one warm-up, ns per line,
 the growth from N to 10N, peak RSS, user and sys time, and the ratio to `wc -l` on the same file.
-Standard output of every run goes to /dev/null. Needs GNU time (Debian's package `time`).
+With --baseline, another build of the program runs on the same files in the same run, and the
+ratio of the two is reported. Standard output of every run goes to /dev/null. Needs GNU time
+(Debian's package `time`); the start-up figure needs perf (Debian's `linux-perf`).
 """
 import argparse
+import dataclasses
 import os
+import shutil
 import statistics
 import subprocess
 import sys
 import time
+from typing import Optional
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import generate  # noqa: E402
 
+GNU_TIME = "/usr/bin/time"
+STARTUP_SCRIPT = 'set x = 5\nadd x 3\nset s = "ab"\nadd s "cd"\ndump\n'
+
+
+@dataclasses.dataclass
+class Sample:
+    wall: float  # seconds
+    user: float
+    sys: float
+    rss_kib: int
+    status: int
+
+
+@dataclasses.dataclass
+class Measurement:
+    wall: float  # the median of the runs
+    user: float
+    sys: float
+    rss_kib: int  # the largest of the runs
+
+
+@dataclasses.dataclass
+class Row:
+    workload: str
+    scale: str
+    lines: int
+    size: int
+    run: Measurement
+    floor: Measurement
+    baseline: Optional[Measurement]
+    growth: Optional[float] = None  # 10N over N, on the 10N row
+
 
 def timed(command, folder):
-    """Runs command in folder; returns (wall seconds, user, sys, peak RSS in KiB, status).
-
-    GNU time starts the command and reports its peak RSS: a child forked from this Python
-    process would count the pages it shares with Python in its own peak."""
+    """Runs command in folder under GNU time, which reports the peak RSS of the command alone
+    (a child forked from this Python process would count the pages it shares with Python)."""
     report = os.path.join(folder, "rss")
-    wrapped = ["/usr/bin/time", "-f", "%M %U %S", "-o", report] + command
+    wrapped = [GNU_TIME, "-f", "%M %U %S", "-o", report] + command
     with open(os.devnull, "wb") as sink:
         start = time.perf_counter()
         status = subprocess.call(wrapped, cwd=folder, stdout=sink, stderr=subprocess.DEVNULL)
         wall = time.perf_counter() - start
     with open(report) as f:
         rss, user, system = f.read().split()[-3:]
-    return wall, float(user), float(system), int(rss), status
+    return Sample(wall, float(user), float(system), int(rss), status)
 
 
 def measure(command, folder, runs):
-    timed(command, folder)  # warm-up: the file is in the page cache afterwards
-    samples = [timed(command, folder) for _ in range(runs)]
-    if any(sample[4] != 0 for sample in samples):
-        raise SystemExit(f"{command} failed in {folder}")
-    median = lambda i: statistics.median(sample[i] for sample in samples)  # noqa: E731
-    return {"wall": median(0), "user": median(1), "sys": median(2),
-            "rss_kib": max(sample[3] for sample in samples)}
+    samples = [timed(command, folder) for _ in range(runs + 1)]  # the first warms the page cache
+    failed = [sample.status for sample in samples if sample.status != 0]
+    if failed:
+        raise SystemExit(f"{command} exited with status {failed[0]} in {folder}")
+    samples = samples[1:]
+    return Measurement(
+        wall=statistics.median(s.wall for s in samples),
+        user=statistics.median(s.user for s in samples),
+        sys=statistics.median(s.sys for s in samples),
+        rss_kib=max(s.rss_kib for s in samples))
+
+
+def task_clock_ms(command, folder, runs):
+    """The mean CPU time of one run of command, in milliseconds, as perf counts it."""
+    result = subprocess.run(
+        ["perf", "stat", "-x,", "-e", "task-clock", "-r", str(runs), "--"] + command,
+        cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
+    for line in result.stderr.splitlines():
+        fields = line.split(",")
+        if len(fields) > 2 and fields[2].startswith("task-clock"):
+            return float(fields[0])
+    raise SystemExit(f"perf stat printed no task-clock for {command}: {result.stderr}")
+
+
+def startup(scripters, out, runs):
+    """CPU time of a five-line script beside /bin/true, in rounds that take turns, so that both
+    see the same machine; the medians of the rounds."""
+    folder = os.path.join(out, "startup")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "test.script"), "w") as script:
+        script.write(STARTUP_SCRIPT)
+    commands = [["/bin/true"]] + [[s] for s in scripters]
+    rounds = {i: [] for i in range(len(commands))}
+    for _ in range(5):
+        for i, command in enumerate(commands):
+            rounds[i].append(task_clock_ms(command, folder, runs // 5))
+    return [statistics.median(rounds[i]) for i in range(len(commands))]
+
+
+def print_table(rows, baseline):
+    print(f"{'workload':16} {'size':>4} {'lines':>9} {'MB':>7} {'median s':>9} {'ns/line':>8} "
+          f"{'user s':>7} {'sys s':>6} {'RSS MB':>7} {'RSS/file':>8} {'x wc -l':>8} {'growth':>7}"
+          + (f" {'base s':>8} {'x base':>7} {'base RSS':>8}" if baseline else ""))
+    for row in rows:
+        run = row.run
+        line = (f"{row.workload:16} {row.scale:>4} {row.lines:>9} {row.size / 1e6:>7.1f} "
+                f"{run.wall:>9.3f} {run.wall / row.lines * 1e9:>8.1f} {run.user:>7.3f} "
+                f"{run.sys:>6.3f} {run.rss_kib / 1024:>7.1f} {run.rss_kib * 1024 / row.size:>8.2f} "
+                f"{run.wall / row.floor.wall:>8.1f} "
+                f"{'' if row.growth is None else f'{row.growth:.1f}x':>7}")
+        if row.baseline:
+            line += (f" {row.baseline.wall:>8.3f} {run.wall / row.baseline.wall:>7.2f} "
+                     f"{row.baseline.rss_kib / 1024:>8.1f}")
+        print(line)
 
 
 def main():
@@ -50,34 +134,45 @@ def main():
     parser.add_argument("scripter")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--out", default=os.path.join(HERE, "out"))
-    parser.add_argument("--workload", choices=sorted(generate.WORKLOADS), action="append")
+    parser.add_argument("--workload", choices=sorted(generate.WORKLOADS) + ["startup"],
+                        action="append")
+    parser.add_argument("--colliding-names")
+    parser.add_argument("--baseline", help="another build to time on the same files")
+    parser.add_argument("--startup-runs", type=int, default=300)
     args = parser.parse_args()
+    if not os.access(GNU_TIME, os.X_OK):
+        raise SystemExit(f"{GNU_TIME} is missing: install GNU time (apt-get install time)")
     scripter = os.path.abspath(args.scripter)
+    baseline = os.path.abspath(args.baseline) if args.baseline else None
+    chosen = args.workload or list(generate.WORKLOADS) + ["startup"]
 
     rows = []
-    for workload in args.workload or generate.WORKLOADS:
-        per_line = {}
+    for workload in (w for w in chosen if w != "startup"):
         for scale in (1, 10):
-            folder = generate.write(args.out, workload, scale)
+            folder = generate.write(args.out, workload, scale, args.colliding_names)
             script = os.path.join(folder, "test.script")
-            size = os.path.getsize(script)
             with open(script, "rb") as f:
                 lines = f.read().count(b"\n") + 1
-            run = measure([scripter], folder, args.runs)
-            floor = measure(["wc", "-l", "test.script"], folder, args.runs)
-            per_line[scale] = run["wall"]
-            rows.append((workload, f"{scale}N", lines, size, run, floor))
-        rows[-1] += (per_line[10] / per_line[1],)
-        rows[-2] += (None,)
+            rows.append(Row(
+                workload, f"{scale}N", lines, os.path.getsize(script),
+                run=measure([scripter], folder, args.runs),
+                floor=measure(["wc", "-l", "test.script"], folder, args.runs),
+                baseline=measure([baseline], folder, args.runs) if baseline else None))
+        rows[-1].growth = rows[-1].run.wall / rows[-2].run.wall
 
-    print(f"{'workload':16} {'size':>4} {'lines':>9} {'MB':>7} {'median s':>9} {'ns/line':>8} "
-          f"{'user s':>7} {'sys s':>6} {'RSS MB':>7} {'RSS/file':>8} {'x wc -l':>8} {'growth':>7}")
-    for workload, scale, lines, size, run, floor, growth in rows:
-        print(f"{workload:16} {scale:>4} {lines:>9} {size / 1e6:>7.1f} {run['wall']:>9.3f} "
-              f"{run['wall'] / lines * 1e9:>8.1f} {run['user']:>7.3f} {run['sys']:>6.3f} "
-              f"{run['rss_kib'] / 1024:>7.1f} {run['rss_kib'] * 1024 / size:>8.2f} "
-              f"{run['wall'] / floor['wall']:>8.1f} "
-              f"{'' if growth is None else f'{growth:.1f}x':>7}")
+    if rows:
+        print_table(rows, baseline)
+
+    if "startup" in chosen:
+        if shutil.which("perf") is None:
+            print("startup: skipped, perf is missing (apt-get install linux-perf)")
+            return
+        scripters = [scripter] + ([baseline] if baseline else [])
+        true_ms, *scripter_ms = startup(scripters, args.out, args.startup_runs)
+        print(f"startup: a five-line script costs {scripter_ms[0]:.3f} ms of CPU, /bin/true "
+              f"{true_ms:.3f} ms: {scripter_ms[0] / true_ms:.2f}x"
+              + (f"; the baseline {scripter_ms[1]:.3f} ms: {scripter_ms[1] / true_ms:.2f}x"
+                 if baseline else ""))
 
 
 if __name__ == "__main__":
