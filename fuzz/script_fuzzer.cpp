@@ -21,7 +21,7 @@
 // machine that has run out, and the run takes the program's out-of-memory path. The limit holds
 // only while a script runs: the fuzzer's own tables are larger.
 namespace {
-constexpr std::size_t largestAllocation = std::size_t{16} << 20;
+constexpr std::size_t largestAllocation = std::size_t{1} << 20;
 bool limitAllocations = false;
 
 bool tooLarge(std::size_t size) { return limitAllocations && size > largestAllocation; }

@@ -1,9 +1,21 @@
 #include "interpreter/commandList.h"
 
-commandList::commandList() : names{"set", "add", "sub", "dump", "debug"} {}
+#include <algorithm>
+
+namespace {
+
+// The shortest and longest words of the table: no other length can name a command.
+constexpr auto wordLengths = [] {
+  auto [shortest, longest] = std::minmax_element(
+      commandList::names.begin(), commandList::names.end(),
+      [](std::string_view a, std::string_view b) { return a.size() < b.size(); });
+  return std::pair{shortest->size(), longest->size()};
+}();
+
+}  // namespace
 
 int commandList::getCommand(std::string_view word) const {
-  if (word.size() < 3 || word.size() > 5) return -1;  // the lengths of the words in the table
+  if (word.size() < wordLengths.first || word.size() > wordLengths.second) return -1;
   for (std::size_t number = 0; number < names.size(); ++number) {
     if (equalsFolded(word, names[number])) return static_cast<int>(number);
   }

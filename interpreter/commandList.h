@@ -1,24 +1,31 @@
 #pragma once
-#include <string>
+#include <array>
+#include <cstddef>
 #include <string_view>
-#include <vector>
 
 // The command words a line may start with; a word's position in `names` is its command number.
 class commandList {
  public:
-  static constexpr int setCommand = 0;
-  static constexpr int addCommand = 1;
-  static constexpr int subCommand = 2;
-  static constexpr int dumpCommand = 3;
-  static constexpr int debugCommand = 4;
+  static constexpr std::array<std::string_view, 5> names = {"set", "add", "sub", "dump", "debug"};
 
-  commandList();
   // The number of `word`, its ASCII letters compared in lower case; -1 when it is no command.
   int getCommand(std::string_view word) const;
 
- private:
-  std::vector<std::string> names;
+  // The number of a word of the table, worked out while compiling; a word not in it fails the
+  // build.
+  static consteval int numberOf(std::string_view word) {
+    for (std::size_t number = 0; number < names.size(); ++number) {
+      if (names[number] == word) return static_cast<int>(number);
+    }
+    throw "not a command word";
+  }
 };
+
+inline constexpr int setCommand = commandList::numberOf("set");
+inline constexpr int addCommand = commandList::numberOf("add");
+inline constexpr int subCommand = commandList::numberOf("sub");
+inline constexpr int dumpCommand = commandList::numberOf("dump");
+inline constexpr int debugCommand = commandList::numberOf("debug");
 
 // True when `text` equals `lowerCase` once its ASCII letters A to Z are folded to lower case.
 bool equalsFolded(std::string_view text, std::string_view lowerCase);

@@ -3,29 +3,32 @@
 #include <array>
 
 #include "interpreter/scripter.h"
+#include "interpreter/tokenCursor.h"
 
 namespace {
 
 constexpr char quoteCharacters[] = {'"', '\'', '\0'};
+// The separators include the quotes, but the table below takes quotes first, so only space, tab
+// and carriage return end a token as whitespace; a line holds no line feed.
 constexpr char separators[] = {' ', '\t', '\n', '\r', '"', '\'', '\0'};
 
-enum characterKind : unsigned char { ordinary, whitespace, quote };
+enum characterRole : unsigned char { ordinary, whitespace, quote };
 
-// Each byte's kind, worked out once from the two character sets.
-constexpr std::array<characterKind, 256> characterKinds = [] {
-  std::array<characterKind, 256> kinds{};
+// Each byte's role, worked out while compiling from the two character sets.
+constexpr std::array<characterRole, 256> characterRoles = [] {
+  std::array<characterRole, 256> roles{};
   for (int byte = 0; byte < 256; ++byte) {
     char c = static_cast<char>(byte);
     if (scripter::existsChar(c, quoteCharacters)) {
-      kinds[static_cast<std::size_t>(byte)] = quote;
+      roles[static_cast<std::size_t>(byte)] = quote;
     } else if (scripter::existsChar(c, separators)) {
-      kinds[static_cast<std::size_t>(byte)] = whitespace;
+      roles[static_cast<std::size_t>(byte)] = whitespace;
     }
   }
-  return kinds;
+  return roles;
 }();
 
-characterKind kindOf(char c) { return characterKinds[static_cast<unsigned char>(c)]; }
+characterRole roleOf(char c) { return characterRoles[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -38,26 +41,35 @@ std::string_view scripter::trim(std::string_view line) {
   return line.substr(start, end - start + 1);
 }
 
-void scripter::getTarken(std::string_view line, tokenList& tokens) {
-  tokens.clear();
-  if (line.empty() || line.front() == '#') return;
-  std::size_t start = 0;  // where the current token begins
+bool tokenCursor::next(std::string_view& token) {
+  const std::size_t start = at;
   bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    characterKind kind = kindOf(line[i]);
+  for (std::size_t i = start; i < line.size(); ++i) {
+    const characterRole role = roleOf(line[i]);
     if (quoted) {
       // Either quote character closes the quote, and the token with it.
-      if (kind == quote) {
-        tokens.push_back(line.substr(start, i + 1 - start));
-        start = i + 1;
-        quoted = false;
+      if (role == quote) {
+        token = line.substr(start, i + 1 - start);
+        at = i + 1;
+        return true;
       }
-    } else if (kind == quote) {
+    } else if (role == quote) {
       quoted = true;  // an opening quote belongs to the current token
-    } else if (kind == whitespace) {
-      tokens.push_back(line.substr(start, i - start));  // even when empty
-      start = i + 1;
+    } else if (role == whitespace) {
+      token = line.substr(start, i - start);  // even when empty
+      at = i + 1;
+      return true;
     }
   }
-  if (start < line.size()) tokens.push_back(line.substr(start));
+  // The rest of the line is the last token, unless it is empty.
+  at = line.size() + 1;
+  if (start >= line.size()) return false;
+  token = line.substr(start);
+  return true;
+}
+
+void scripter::getTarken(std::string_view line, tokenList& tokens) {
+  tokens.clear();
+  tokenCursor cursor(line);
+  for (std::string_view token; cursor.next(token);) tokens.push_back(token);
 }

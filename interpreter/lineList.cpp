@@ -2,18 +2,6 @@
 
 #include <utility>
 
-std::string_view nextPiece(std::string_view text, std::size_t& offset, std::string_view delimiter) {
-  if (offset > text.size()) {
-    offset = std::string_view::npos;
-    return {};
-  }
-  std::size_t found = text.find(delimiter, offset);
-  std::string_view piece =
-      text.substr(offset, found == std::string_view::npos ? found : found - offset);
-  offset = found == std::string_view::npos ? found : found + delimiter.size();
-  return piece;
-}
-
 namespace {
 
 // Counts in blocks of a fixed length, a loop the compiler turns into vector instructions; a

@@ -1,13 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
-
-// The piece of `text` from `offset` up to the next `delimiter` (which must not be empty), or to
-// the end. `offset` moves just past that delimiter, or to npos when the piece was the last one;
-// from npos the piece is empty.
-std::string_view nextPiece(std::string_view text, std::size_t& offset, std::string_view delimiter);
 
 // A script's text, held once, seen as its lines: the pieces between line feeds, the piece after
 // the last line feed included even when it is empty. A carriage return stays on its line.
@@ -19,8 +15,18 @@ class lineList {
   explicit lineList(std::string text);
 
   std::uint64_t size() const { return count; }
-  // The line that starts at byte `offset`; `offset` moves to the start of the line after it.
-  std::string_view next(std::size_t& offset) const { return nextPiece(text, offset, "\n"); }
+  // The line that starts at byte `offset`; `offset` moves to the start of the line after it, or
+  // past the end of the text after the last line. Past the end, the line is empty.
+  std::string_view next(std::size_t& offset) const {
+    if (offset > text.size()) return {};
+    const char* start = text.data() + offset;
+    const std::size_t rest = text.size() - offset;
+    const void* lineFeed = std::memchr(start, '\n', rest);
+    const std::size_t length =
+        lineFeed == nullptr ? rest : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
+    offset += length + 1;
+    return {start, length};
+  }
 
  private:
   std::string text;

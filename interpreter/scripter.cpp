@@ -8,10 +8,13 @@
 #include <cerrno>
 #include <utility>
 
+#include "interpreter/tokenCursor.h"
 #include "io/writer.h"
 #include "store/memory.h"
 
 namespace {
+
+constexpr std::size_t operandCount = 4;  // the command word and the three words after it
 
 // Reads everything `fd` holds into `text`. The length the file reports is only a first guess:
 // reading goes on to the end of the file, however long it is or turns out to be.
@@ -39,6 +42,51 @@ std::error_code readAll(int fd, std::string& text) {
   }
   text.resize(filled);
   return {};
+}
+
+// The decimal digits of a count that goes up by one at a time, kept as text, so that the trace
+// writes a line's number without working out its digits.
+class decimalCounter {
+ public:
+  std::string_view text() const { return {digits + first, sizeof digits - first}; }
+  void increment() {
+    for (std::size_t i = sizeof digits; i-- > first;) {
+      if (digits[i] != '9') {
+        ++digits[i];
+        return;
+      }
+      digits[i] = '0';
+    }
+    digits[--first] = '1';
+  }
+
+ private:
+  char digits[24] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
+                     '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
+  std::size_t first = sizeof digits - 1;  // "0"
+};
+
+// Writes each token followed by a space. When the tokens cover the line, one space apart, that
+// is the line itself and a space, written in one piece.
+void echoTokens(writer& out, std::string_view line) {
+  std::size_t expected = 0;  // where in the line the next token starts if they are one space apart
+  bool spaced = true;
+  tokenCursor cursor(line);
+  for (std::string_view token; spaced && cursor.next(token);) {
+    const auto start = static_cast<std::size_t>(token.data() - line.data());
+    spaced = start == expected && (start == 0 || line[start - 1] == ' ');
+    expected = start + token.size() + 1;
+  }
+  if (spaced && expected == line.size() + 1) {
+    out.write(line);
+    out.write(" ");
+    return;
+  }
+  tokenCursor again(line);
+  for (std::string_view token; again.next(token);) {
+    out.write(token);
+    out.write(" ");
+  }
 }
 
 }  // namespace
@@ -74,11 +122,12 @@ int scripter::loadString(std::string text) {
 
 std::vector<std::string> scripter::split(std::string_view text, std::string_view delimiter) {
   std::vector<std::string> pieces;
-  std::size_t offset = 0;
-  while (offset != std::string_view::npos) {
-    pieces.emplace_back(nextPiece(text, offset, delimiter));
+  for (std::size_t start = 0;;) {
+    const std::size_t found = text.find(delimiter, start);
+    pieces.emplace_back(text.substr(start, found - start));
+    if (found == std::string_view::npos) return pieces;
+    start = found + delimiter.size();
   }
-  return pieces;
 }
 
 void scripter::init() {
@@ -92,9 +141,10 @@ stopOrNone scripter::run() {
   out.writeNumber(lines.size());
   out.lineEnd();
   out.lineEnd();
-  for (std::uint64_t i = 0; i < lines.size(); ++i) {
+  decimalCounter number;  // i, as the trace writes it
+  for (std::uint64_t i = 0; i < lines.size(); ++i, number.increment()) {
     if (debugOn) {
-      out.writeNumber(static_cast<std::int64_t>(i));
+      out.write(number.text());
       out.write(" : ");
     }
     if (stopOrNone stop = runStep()) return stop;
@@ -111,14 +161,14 @@ stopOrNone scripter::runStep() {
   currentTrimmed = trim(currentLine);
   const std::string_view line = currentTrimmed;
   if (line.empty()) return std::nullopt;
-  getTarken(line, lineTokens);
-  const tokenList& tokens = lineTokens;
-  if (debugOn) {
-    for (std::string_view token : tokens) {
-      out.write(token);
-      out.write(" ");
-    }
+  // The statements read four tokens at most: the rest of a line is cut only for the trace.
+  lineTokens.clear();
+  tokenCursor cursor(line);
+  for (std::string_view token; lineTokens.size() < operandCount && cursor.next(token);) {
+    lineTokens.push_back(token);
   }
+  const tokenList& tokens = lineTokens;
+  if (debugOn) echoTokens(out, line);
   if (tokens.empty()) {
     // A comment: the trace shows the line itself.
     if (debugOn) out.write(line);
@@ -127,7 +177,7 @@ stopOrNone scripter::runStep() {
   if (debugOn) out.lineEnd();
 
   switch (commands.getCommand(tokens[0])) {
-    case commandList::setCommand:
+    case setCommand:
       if (operand(tokens, 2) != "=") {
         out.write("error ");
         out.lineEnd();
@@ -135,15 +185,15 @@ stopOrNone scripter::runStep() {
       }
       method_set(tokens);
       break;
-    case commandList::addCommand:
+    case addCommand:
       return method_add(tokens);
-    case commandList::dumpCommand:
+    case dumpCommand:
       vars->dump(out);
       break;
-    case commandList::debugCommand:
+    case debugCommand:
       debugOn = getBool(operand(tokens, 1));
       break;
-    case commandList::subCommand:  // reserved: it does nothing
+    case subCommand:  // reserved: it does nothing
     default:                       // not a command: the line does nothing
       break;
   }

@@ -47,15 +47,15 @@ class scripter {
   static std::string_view trim(std::string_view line);
   // Fills `tokens` with the tokens of a trimmed line, views into `line`; none for a comment.
   static void getTarken(std::string_view line, tokenList& tokens);
-  // True when `c` is one of the characters of the text `set`, which ends at a byte 0.
-  static constexpr bool existsChar(char c, const char* set) {
-    for (; *set != '\0'; ++set) {
-      if (*set == c) return true;
+  // True when `c` is one of `characters`, a text that ends at a byte 0.
+  static constexpr bool existsChar(char c, const char* characters) {
+    for (; *characters != '\0'; ++characters) {
+      if (*characters == c) return true;
     }
     return false;
   }
 
-  // Token classes and literal values; getInt takes a class-1 token, getStr a class-2 token.
+  // Token classes and literal values; getInt takes an integerLiteral, getStr a stringLiteral.
   static int getTarkenType(std::string_view token);
   static std::int32_t getInt(std::string_view token);
   static std::string_view getStr(std::string_view token);
@@ -81,6 +81,6 @@ class scripter {
   std::size_t nextLineStart = 0;  // the byte where the line after lineIndex starts
   std::string_view currentLine;   // the line at lineIndex as written, and trimmed
   std::string_view currentTrimmed;
-  tokenList lineTokens;  // the current line's tokens, the buffer reused from line to line
+  tokenList lineTokens;  // the current line's first tokens, the buffer reused from line to line
   writer& out;
 };
