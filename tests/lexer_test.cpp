@@ -81,6 +81,25 @@ TEST(getTarken, cutsALineIntoTokens) {
   }
 }
 
+TEST(getTarken, readsEveryByteValueByItsRoleAlone) {
+  // Bytes from 0x80 up are ordinary, whatever the signedness of char.
+  for (int value = 1; value < 256; ++value) {
+    const char byte = static_cast<char>(value);
+    SCOPED_TRACE(value);
+    const std::string inName = std::string("a") + byte + "z";
+    const std::string inQuotes = std::string("\"a") + byte + "z\"";
+    const bool separates = byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+    const bool isQuote = byte == '"' || byte == '\'';
+    const std::vector<std::string> nameTokens =
+        separates ? std::vector<std::string>{"a", "z"} : std::vector<std::string>{inName};
+    const std::vector<std::string> quotedTokens =
+        isQuote ? std::vector<std::string>{inQuotes.substr(0, 3), "z\""}
+                : std::vector<std::string>{inQuotes};
+    EXPECT_EQ(tokensOf(inName), nameTokens);
+    EXPECT_EQ(tokensOf(inQuotes), quotedTokens);
+  }
+}
+
 TEST(getTarken, startsEveryLineAfresh) {
   tokenList tokens;
   scripter::getTarken("add s \"open", tokens);

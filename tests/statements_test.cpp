@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,4 +91,30 @@ TEST(addStatement, stopsWhenANewNameWouldComeFromAName) {
     EXPECT_EQ(run.output,
               "source lines : 5\n\ndon't hav name : " + c.name + "\n" + listing({"x:1"}));
   }
+}
+
+TEST(setStatement, keepsEveryByteValueInNamesAndInQuotedValues) {
+  // Each byte but the separators and quotes in a name, and each byte but a line feed and the
+  // quotes in a quoted value; the script's text ends at its first byte 0, so that one is left out.
+  std::string script;
+  std::vector<std::string> listed;
+  for (int value = 1; value < 256; ++value) {
+    const char byte = static_cast<char>(value);
+    const std::string number = std::to_string(value);
+    if (byte != '\n' && byte != '"' && byte != '\'') {
+      script.append("set q").append(number).append(" = \"<").append(1, byte).append(">\"\n");
+      listed.push_back(std::string("q").append(number).append(":<").append(1, byte).append(">"));
+    }
+    if (byte != ' ' && byte != '\t' && byte != '\r' && byte != '\n' && byte != '"' &&
+        byte != '\'') {
+      const std::string name = std::string("n").append(1, byte);
+      script.append("set ").append(name).append(" = ").append(number).append("\n");
+      listed.push_back(name + ":" + number);
+    }
+  }
+  inProcessRun run(script + "dump\n");
+  const auto lines = static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n')) + 2;
+  EXPECT_FALSE(run.stop);
+  EXPECT_EQ(run.output,
+            "source lines : " + std::to_string(lines) + "\n\n" + listing(listed) + "\n");
 }

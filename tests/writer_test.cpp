@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -97,6 +99,28 @@ TEST(writer, flushesAtEachLineEndOnlyWhenAskedTo) {
   out.write("x");
   out.lineEnd();
   EXPECT_EQ(available(pipe.readEnd()), "");
+}
+
+TEST(writer, flushesAtEachLineEndOnATerminal) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+    GTEST_SKIP() << "no pseudo-terminal";
+  }
+  const int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(screen, 0);
+  termios raw{};
+  tcgetattr(screen, &raw);
+  cfmakeraw(&raw);  // no translation of line feeds on the way through
+  tcsetattr(screen, TCSANOW, &raw);
+  {
+    writer out(screen);
+    out.write("line");
+    EXPECT_EQ(available(terminal), "");
+    out.lineEnd();
+    EXPECT_EQ(available(terminal), "line\n");
+  }
+  close(screen);
+  close(terminal);
 }
 
 TEST(writer, writesEveryByteInOrderToADescriptorThatTakesAFewAtATime) {
