@@ -12,7 +12,7 @@
 namespace {
 
 const std::string header1 = "source lines : 1\n\n";
-const std::string emptyListing = "\n----------------\nDump [0]\n----------------\n";
+const std::string emptyListing = listing({});
 
 struct scriptCase {
   const char* what;
@@ -63,8 +63,7 @@ TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
       {"switching off is echoed with no line end from the run", "debug on\ndebug off\ndump\n",
        "source lines : 4\n\n\n1 : debug off \n" + emptyListing + "\n"},
       {"statements and dump", "debug on\nset x = 5\ndump\n",
-       "source lines : 4\n\n\n1 : set x = 5 \n\n2 : dump \n" +
-           std::string("\n----------------\nDump [1]\nx:5\n----------------\n") + "\n3 : \n\n"},
+       "source lines : 4\n\n\n1 : set x = 5 \n\n2 : dump \n" + listing({"x:5"}) + "\n3 : \n\n"},
       {"a comment echoes the trimmed line", "Debug ON\n  # note  \n",
        "source lines : 3\n\n\n1 : # note\n2 : \n\n"},
       {"a CR LF comment keeps its carriage return", "debug on\r\n# c\r\n",
@@ -103,28 +102,27 @@ TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
 
 TEST(statements, createAddAndListVariables) {
   const scriptCase cases[] = {
-      {"the five-line example", "set x = 5\nset s = \"ab\"\nadd x 3\nadd s \"cd\"\ndump\n",
+      {"the five-line example, its listing spelt out",
+       "set x = 5\nset s = \"ab\"\nadd x 3\nadd s \"cd\"\ndump\n",
        "source lines : 6\n\n\n----------------\nDump [2]\nx:8\ns:abcd\n----------------\n\n"},
       {"creation from each literal class, and names that only look like numbers",
        "set a = 0\nset b = -2147483648\nset c = \"\"\nset d = \"\nset e = \"5\"\n"
        "set f = 007\nset g = +7\nset h = -0\nset i = 2147483648\nset j = 1e3\nset k = 'q'\ndump\n",
-       "source lines : 13\n\n\n----------------\nDump [5]\na:0\nb:-2147483648\nc:\nd:\ne:5\n"
-       "----------------\n\n"},
+       "source lines : 13\n\n" + listing({"a:0", "b:-2147483648", "c:", "d:", "e:5"}) + "\n"},
       {"strings keep spaces and tabs", "set s = \"a \tb\"\nadd s \" c\"\ndump\n",
-       "source lines : 4\n\n\n----------------\nDump [1]\ns:a \tb c\n----------------\n\n"},
+       "source lines : 4\n\n" + listing({"s:a \tb c"}) + "\n"},
       {"sums from variables, self-add and wraparound",
        "set x = 21\nadd x x\nset m = 2147483647\nadd m 1\nset n = -2147483648\nadd n -1\n"
        "set s = \"ab\"\nadd s s\nadd y 7\ndump\n",
-       "source lines : 11\n\n\n----------------\nDump [5]\nx:42\nm:-2147483648\nn:2147483647\n"
-       "s:abab\ny:7\n----------------\n\n"},
+       "source lines : 11\n\n" +
+           listing({"x:42", "m:-2147483648", "n:2147483647", "s:abab", "y:7"}) + "\n"},
       {"mixed kinds, unknown sources and look-alike names change nothing",
        "set i = 1\nset s = \"a\"\nadd i \"x\"\nadd s 5\nadd i s\nadd s i\nadd i nope\nadd i 007\n"
        "add i +1\nadd i  1\nset i = 9\nset t = i\ndump\n",
-       "source lines : 14\n\n\n----------------\nDump [2]\ni:1\ns:a\n----------------\n\n"},
+       "source lines : 14\n\n" + listing({"i:1", "s:a"}) + "\n"},
       {"the empty name and a literal-named variable",
        "set  = 5\nset 5 = 3\nadd 5 1\nadd x 5\nset \"q\"= 1\ndump\n",
-       "source lines : 7\n\n\n----------------\nDump [4]\n:5\n5:4\nx:5\n\"q\":1\n"
-       "----------------\n\n"},
+       "source lines : 7\n\n" + listing({":5", "5:4", "x:5", "\"q\":1"}) + "\n"},
       {"set x = with nothing after it creates nothing", "set x =\ndump\n",
        "source lines : 3\n\n" + emptyListing + "\n"},
   };
@@ -141,15 +139,15 @@ TEST(statements, stopTheRunAtTheirFatalErrors) {
        "scripter: test.script:2:10: " + setStop + "    2 |    set x := 5\n      |          ^\n"},
       {"a CR LF line", "set a = 1\r\nset x 5\r\ndump\r\n", stopped, 1,
        "scripter: test.script:2:7: " + setStop + "    2 | set x 5\n      |       ^\n"},
-      {"a missing third word", "debug on\nset  \ndump\n", "source lines : 4\n\n\n1 : set \nerror \n",
-       1, "scripter: test.script:2:4: " + setStop + "    2 | set  \n      |    ^\n"},
+      {"a missing third word", "debug on\nset  \ndump\n",
+       "source lines : 4\n\n\n1 : set \nerror \n", 1,
+       "scripter: test.script:2:4: " + setStop + "    2 | set  \n      |    ^\n"},
       {"an empty third word", "#\nset \"a\" = 1\ndump\n", stopped, 1,
        "scripter: test.script:2:8: " + setStop + "    2 | set \"a\" = 1\n      |        ^\n"},
       {"tabs after the command word", "#\nset\tx\t5 \ndump\n", stopped, 1,
        "scripter: test.script:2:7: " + setStop + "    2 | set\tx\t5 \n      |    \t \t^\n"},
       {"a control byte is escaped", "#\nset \x01 \x02\ndump\n", stopped, 1,
-       "scripter: test.script:2:7: " + setStop +
-           "    2 | set \\x01 \\x02\n      |          ^\n"},
+       "scripter: test.script:2:7: " + setStop + "    2 | set \\x01 \\x02\n      |          ^\n"},
       {"add to a new name from a name", "set x = 1\nadd y x\ndump\n",
        "source lines : 4\n\ndon't hav name : y\n" + listing({"x:1"}), 1,
        "scripter: test.script:2:7: add creates \"y\" only from a literal, and \"x\" is a name\n"
@@ -158,8 +156,7 @@ TEST(statements, stopTheRunAtTheirFatalErrors) {
        "source lines : 4\n\ndon't hav name : x\n" + listing({"a:1"}), 1,
        "scripter: test.script:2:7: add creates \"x\" only from a literal, and \"\" is a name\n"
        "    2 | add x  3\n      |       ^\n"},
-      {"add with no value", "add x\n", "source lines : 2\n\ndon't hav name : x\n" + emptyListing,
-       1,
+      {"add with no value", "add x\n", "source lines : 2\n\ndon't hav name : x\n" + emptyListing, 1,
        "scripter: test.script:1:6: add creates \"x\" only from a literal, and \"\" is a name\n"
        "    1 | add x\n      |      ^\n"},
   };

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/binaryRun.h"
+#include "tests/listing.h"
 
 namespace {
 
-const std::string emptyListing = "\n----------------\nDump [0]\n----------------\n";
+const std::string emptyListing = listing({});
 
 }  // namespace
 
@@ -19,17 +21,26 @@ TEST(hostileInput, aMillionLineFeeds) {
 
 TEST(hostileInput, aMillionTracedBlankLinesKeepTheirNumbers) {
   runResult result = runBinary("debug on" + std::string(1000000, '\n'));
-  ASSERT_EQ(result.status, 0);
-  const std::string last = "\n999999 : \n1000000 : \n\n";
-  ASSERT_GE(result.out.size(), last.size());
-  EXPECT_EQ(result.out.substr(result.out.size() - last.size()), last);
+  std::string expected = "source lines : 1000001\n\n\n";  // debug on gets its line end
+  for (int i = 1; i <= 1000000; ++i) expected.append(std::to_string(i)).append(" : \n");
+  EXPECT_EQ(result.out, expected + "\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(hostileInput, aMillionEmptyTokensOnOneTracedLine) {
+  const std::string spaces(1000000, ' ');
+  runResult result = runBinary("debug on\nw" + spaces + "x\nw\t" + spaces + "x\n");
+  // Each space after the first token makes an empty one, which the trace echoes with its space.
+  EXPECT_EQ(result.out,
+            "source lines : 4\n\n\n1 : w" + spaces + "x \n\n2 : w " + spaces + "x \n\n3 : \n\n");
+  EXPECT_EQ(result.status, 0);
 }
 
 TEST(hostileInput, oneLineOfTenMegabytes) {
   std::string line = "set s = \"" + std::string(10 << 20, 'x') + "\"";
   runResult result = runBinary(line + "\ndump\n");
-  EXPECT_EQ(result.out, "source lines : 3\n\n\n----------------\nDump [1]\ns:" +
-                            std::string(10 << 20, 'x') + "\n----------------\n\n");
+  EXPECT_EQ(result.out,
+            "source lines : 3\n\n" + listing({"s:" + std::string(10 << 20, 'x')}) + "\n");
   EXPECT_EQ(result.status, 0);
 }
 
@@ -38,16 +49,13 @@ TEST(hostileInput, aZeroByteEndsTheScriptAndHighBytesAreOrdinary) {
   script += '\0';
   script += "set after = 1\ndump\n";
   runResult result = runBinary(script);
-  EXPECT_EQ(result.out,
-            "source lines : 3\n\n\n----------------\nDump [1]\n\xff\x80:\xc3\xa9\xfe\n"
-            "----------------\n\n");
+  EXPECT_EQ(result.out, "source lines : 3\n\n" + listing({"\xff\x80:\xc3\xa9\xfe"}) + "\n");
   EXPECT_EQ(result.status, 0);
 }
 
 TEST(hostileInput, anUnclosedQuoteAtTheEndOfTheFile) {
   runResult result = runBinary("set s = \"ab\nadd t \"\ndump\nset u = \"open");
-  EXPECT_EQ(result.out,
-            "source lines : 4\n\n\n----------------\nDump [1]\nt:\n----------------\n\n");
+  EXPECT_EQ(result.out, "source lines : 4\n\n" + listing({"t:"}) + "\n");
   EXPECT_EQ(result.status, 0);
 }
 
@@ -61,25 +69,23 @@ TEST(hostileInput, aCarriageReturnOnlyFileIsOneLine) {
 TEST(hostileInput, aNameOfOneMegabyte) {
   std::string name(1 << 20, 'n');
   runResult result = runBinary("set " + name + " = 1\nadd " + name + " " + name + "\ndump\n");
-  EXPECT_EQ(result.out, "source lines : 4\n\n\n----------------\nDump [1]\n" + name +
-                            ":2\n----------------\n\n");
+  EXPECT_EQ(result.out, "source lines : 4\n\n" + listing({name + ":2"}) + "\n");
   EXPECT_EQ(result.status, 0);
 }
 
 TEST(hostileInput, aHundredThousandVariablesThenDump) {
   std::string script;
-  std::string listing;
+  std::vector<std::string> listed;
   for (int i = 0; i < 100000; ++i) {
     std::string name(1, 'v');
     name += std::to_string(i);
     const std::string value = std::to_string(i);
     script.append("set ").append(name).append(" = ").append(value).append("\n");
     script.append("add ").append(name).append(" ").append(name).append("\n");
-    listing.append(name).append(":").append(std::to_string(2 * i)).append("\n");
+    listed.push_back(name + ":" + std::to_string(2 * i));
   }
   runResult result = runBinary(script + "dump\n");
-  EXPECT_EQ(result.out, "source lines : 200002\n\n\n----------------\nDump [100000]\n" + listing +
-                            "----------------\n\n");
+  EXPECT_EQ(result.out, "source lines : 200002\n\n" + listing(listed) + "\n");
   EXPECT_EQ(result.status, 0);
 }
 

@@ -52,8 +52,7 @@ TEST(memory, listsVariablesInCreationOrderAsStored) {
   store.addString("empty", "");
   store.addString("raw", "a\tb\rc");
   store.addInt("n", -2147483647 - 1);
-  EXPECT_EQ(listingOf(store),
-            listing({"x:8", "s:abcd", "empty:", "raw:a\tb\rc", "n:-2147483648"}));
+  EXPECT_EQ(listingOf(store), listing({"x:8", "s:abcd", "empty:", "raw:a\tb\rc", "n:-2147483648"}));
 }
 
 TEST(memory, findsByNameAndPositionTheFirstVariableOfEachName) {

@@ -30,16 +30,19 @@ void expectListing(const statementCase& c) {
 
 TEST(setStatement, createsVariablesFromLiteralsInCreationOrder) {
   const statementCase cases[] = {
-      {"each literal", {"set a = 1", "set b = \"x y\"", "set c = -2147483648", "set d = \"\""},
+      {"each literal",
+       {"set a = 1", "set b = \"x y\"", "set c = -2147483648", "set d = \"\""},
        {"a:1", "b:x y", "c:-2147483648", "d:"}},
-      {"names are never checked", {"set 5 = -3", "set  = 7", "set \"q\"= 1"},
+      {"names are never checked",
+       {"set 5 = -3", "set  = 7", "set \"q\"= 1"},
        {"5:-3", ":7", "\"q\":1"}},  // two spaces make the empty name
       {"a quoted digit is a string", {"set s = \"5\"", "add s \"6\""}, {"s:56"}},
       {"an existing name keeps its value", {"set x = 1", "set x = 2", "set x = \"s\""}, {"x:1"}},
       {"a name as the value creates nothing",
        {"set x = 1", "set y = x", "set z = 007", "set w =", "set v = +1", "set u =  5"},
        {"x:1"}},
-      {"a carriage return and a tab inside quotes", {"set s = \"a\rb\tc\"", "add s \"\r\t\""},
+      {"a carriage return and a tab inside quotes",
+       {"set s = \"a\rb\tc\"", "add s \"\r\t\""},
        {"s:a\rb\tc\r\t"}},
   };
   for (const auto& c : cases) expectListing(c);
@@ -47,9 +50,11 @@ TEST(setStatement, createsVariablesFromLiteralsInCreationOrder) {
 
 TEST(addStatement, addsAndAppendsFromLiteralsAndVariables) {
   const statementCase cases[] = {
-      {"integers", {"set i = 5", "add i 3", "add i -10", "set j = 100", "add i j"},
+      {"integers",
+       {"set i = 5", "add i 3", "add i -10", "set j = 100", "add i j"},
        {"i:98", "j:100"}},
-      {"strings", {"set s = \"ab\"", "add s \"cd\"", "set t = \" e\"", "add s t"},
+      {"strings",
+       {"set s = \"ab\"", "add s \"cd\"", "set t = \" e\"", "add s t"},
        {"s:abcd e", "t: e"}},
       {"a new name from a literal", {"add n 7", "add m \"new\""}, {"n:7", "m:new"}},
       {"itself", {"set x = 21", "add x x", "set s = \"ab\"", "add s s"}, {"x:42", "s:abab"}},
@@ -61,14 +66,15 @@ TEST(addStatement, addsAndAppendsFromLiteralsAndVariables) {
         "add i 007", "add i +1", "add i  1", "add i"},
        {"i:1", "s:a"}},
       {"a literal as the value is never the variable of that name",
-       {"set 5 = 3", "set i = 1", "add i 5", "add 5 1"}, {"5:4", "i:6"}},
+       {"set 5 = 3", "set i = 1", "add i 5", "add 5 1"},
+       {"5:4", "i:6"}},
   };
   for (const auto& c : cases) expectListing(c);
 }
 
 TEST(setStatement, stopsWithoutAnEqualsSign) {
-  const std::string lines[] = {"set x 5", "set x := 5", "set", "set x", "set \"a\" = 5",
-                               "set x == 5", "set x =5", "set x =\"\""};
+  const std::string lines[] = {"set x 5",       "set x := 5", "set",      "set x",
+                               "set \"a\" = 5", "set x == 5", "set x =5", "set x =\"\""};
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     inProcessRun run("set a = 1\n" + line + "\nset b = 2\ndump\n");
