@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,13 +18,10 @@ class lineList {
   // past the end of the text after the last line. Past the end, the line is empty.
   std::string_view next(std::size_t& offset) const {
     if (offset > text.size()) return {};
-    const char* start = text.data() + offset;
-    const std::size_t rest = text.size() - offset;
-    const void* lineFeed = std::memchr(start, '\n', rest);
-    const std::size_t length =
-        lineFeed == nullptr ? rest : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
-    offset += length + 1;
-    return {start, length};
+    const std::string_view rest = std::string_view(text).substr(offset);
+    const std::string_view line = rest.substr(0, rest.find('\n'));
+    offset += line.size() + 1;
+    return line;
   }
 
  private:

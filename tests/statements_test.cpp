@@ -115,7 +115,7 @@ TEST(setStatement, keepsEveryByteValueInNamesAndInQuotedValues) {
         byte != '\'') {
       const std::string name = std::string("n").append(1, byte);
       script.append("set ").append(name).append(" = ").append(number).append("\n");
-      listed.push_back(name + ":" + number);
+      listed.push_back(std::string(name).append(":").append(number));
     }
   }
   inProcessRun run(script + "dump\n");
