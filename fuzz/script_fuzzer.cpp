@@ -175,6 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(endsWith(first.output, "\n\n") == !first.stop.has_value());
   if (first.stop) {
     check(first.stop->lineNumber >= 1 && first.stop->lineNumber <= lineCount);
+    // The column names a byte of the stopped line, or the place just past its end.
+    check(first.stop->column >= 1 && first.stop->column <= first.stop->line.size() + 1);
+    check(first.stop->line.find('\n') == std::string::npos);
     check(second.stop->lineNumber == first.stop->lineNumber);
     check(endsWith(first.output, "\nerror \n") ||
           (endsWith(first.output, "\n" + std::string(rule)) &&

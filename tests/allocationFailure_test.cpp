@@ -43,20 +43,20 @@ TEST(memory, leaksNothingWhenAnAllocationFailsWhileAddingAVariable) {
     SCOPED_TRACE(failAt);
     const long before = counter.live;
     {
-      memory store;
-      for (int i = 0; i < 15; ++i) store.addInt(std::to_string(i), i);  // the next one grows
+      memory vars;
+      for (int i = 0; i < 15; ++i) vars.addInt(std::to_string(i), i);  // the next one grows
       counter.made = 0;
       counter.failAt = failAt;
       bool thrown = false;
       try {
-        store.addString(longName, longValue);
+        vars.addString(longName, longValue);
       } catch (const std::bad_alloc&) {
         thrown = true;
       }
       counter.failAt = 0;
       failures += thrown;
-      ASSERT_EQ(store.size(), thrown ? 15u : 16u);
-      EXPECT_EQ(store.getAddress(longName), thrown ? -1 : 15);
+      ASSERT_EQ(vars.size(), thrown ? 15u : 16u);
+      EXPECT_EQ(vars.getAddress(longName), thrown ? -1 : 15);
     }
     EXPECT_EQ(counter.live, before);
   }

@@ -13,10 +13,10 @@
 
 namespace {
 
-std::string listingOf(const memory& store) {
+std::string listingOf(const memory& vars) {
   std::string bytes;
   writer out(bytes);
-  store.dump(out);
+  vars.dump(out);
   return bytes;
 }
 
@@ -37,78 +37,78 @@ std::vector<std::string> collidingNames(std::size_t count, int bits) {
 }  // namespace
 
 TEST(memory, listsAnEmptyStore) {
-  memory store;
-  EXPECT_EQ(store.size(), 0u);
-  EXPECT_EQ(listingOf(store), listing({}));
-  EXPECT_EQ(store.getAddress(""), -1);
-  EXPECT_EQ(store.getMemoryPointer(""), nullptr);
-  EXPECT_EQ(store.at(0), nullptr);
+  memory vars;
+  EXPECT_EQ(vars.size(), 0u);
+  EXPECT_EQ(listingOf(vars), listing({}));
+  EXPECT_EQ(vars.getAddress(""), -1);
+  EXPECT_EQ(vars.getMemoryPointer(""), nullptr);
+  EXPECT_EQ(vars.at(0), nullptr);
 }
 
 TEST(memory, listsVariablesInCreationOrderAsStored) {
-  memory store;
-  store.addInt("x", 8);
-  store.addString("s", "abcd");
-  store.addString("empty", "");
-  store.addString("raw", "a\tb\rc");
-  store.addInt("n", -2147483647 - 1);
-  EXPECT_EQ(listingOf(store), listing({"x:8", "s:abcd", "empty:", "raw:a\tb\rc", "n:-2147483648"}));
+  memory vars;
+  vars.addInt("x", 8);
+  vars.addString("s", "abcd");
+  vars.addString("empty", "");
+  vars.addString("raw", "a\tb\rc");
+  vars.addInt("n", -2147483647 - 1);
+  EXPECT_EQ(listingOf(vars), listing({"x:8", "s:abcd", "empty:", "raw:a\tb\rc", "n:-2147483648"}));
 }
 
 TEST(memory, findsByNameAndPositionTheFirstVariableOfEachName) {
-  memory store;
-  store.addInt("a", 1);
-  store.addInt("b", 2);
-  store.addInt("b", 3);  // the store does not check names; lookups see the first
-  store.addString("", "empty name");
+  memory vars;
+  vars.addInt("a", 1);
+  vars.addInt("b", 2);
+  vars.addInt("b", 3);  // the store does not check names; lookups see the first
+  vars.addString("", "empty name");
   const struct {
     std::string name;
     std::int32_t position;
   } cases[] = {{"a", 0}, {"b", 1}, {"", 3}, {"B", -1}, {"a ", -1}, {"c", -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(store.getAddress(c.name), c.position);
-    EXPECT_EQ(store.getMemoryPointer(c.name),
-              c.position < 0 ? nullptr : store.at(static_cast<std::uint32_t>(c.position)));
+    EXPECT_EQ(vars.getAddress(c.name), c.position);
+    EXPECT_EQ(vars.getMemoryPointer(c.name),
+              c.position < 0 ? nullptr : vars.at(static_cast<std::uint32_t>(c.position)));
   }
-  for (std::uint32_t i = 0; i < store.size(); ++i) EXPECT_EQ(store.at(i)->getAddress(), i);
-  EXPECT_EQ(store.at(4), nullptr);
-  EXPECT_EQ(store.at(4000000000u), nullptr);
-  EXPECT_EQ(listingOf(store), listing({"a:1", "b:2", "b:3", ":empty name"}));
+  for (std::uint32_t i = 0; i < vars.size(); ++i) EXPECT_EQ(vars.at(i)->getAddress(), i);
+  EXPECT_EQ(vars.at(4), nullptr);
+  EXPECT_EQ(vars.at(4000000000u), nullptr);
+  EXPECT_EQ(listingOf(vars), listing({"a:1", "b:2", "b:3", ":empty name"}));
 }
 
 TEST(memory, findsEveryNameWhenEveryNameCollides) {
   // 600 names in one cluster that wraps round the end of a table grown from 16 to 2048 slots,
   // then each name again: the first variable of each name stays the one found.
   const std::vector<std::string> names = collidingNames(600, 11);
-  memory store(fixedHashKey);
-  for (std::size_t i = 0; i < names.size(); ++i) store.addInt(names[i], static_cast<int>(i));
-  for (const std::string& name : names) store.addInt(name, -1);
+  memory vars(fixedHashKey);
+  for (std::size_t i = 0; i < names.size(); ++i) vars.addInt(names[i], static_cast<int>(i));
+  for (const std::string& name : names) vars.addInt(name, -1);
   for (std::size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(names[i]);
-    ASSERT_EQ(store.getAddress(names[i]), static_cast<std::int32_t>(i));
-    const valueObject* found = store.getMemoryPointer(names[i]);
+    ASSERT_EQ(vars.getAddress(names[i]), static_cast<std::int32_t>(i));
+    const valueObject* found = vars.getMemoryPointer(names[i]);
     ASSERT_NE(found, nullptr);
     ASSERT_EQ(found->getName(), names[i]);
   }
   // A name of the same cluster that no variable has is absent, however far the probe goes.
   const std::vector<std::string> more = collidingNames(601, 11);
-  EXPECT_EQ(store.getAddress(more.back()), -1);
-  EXPECT_EQ(store.size(), 1200u);
+  EXPECT_EQ(vars.getAddress(more.back()), -1);
+  EXPECT_EQ(vars.size(), 1200u);
 }
 
 TEST(memory, findsLongNamesAcrossManyGrowths) {
-  memory store;
+  memory vars;
   std::vector<std::string> names;
   for (int i = 0; i < 5000; ++i) {
     names.push_back(std::string(static_cast<std::size_t>(16 + i % 300), 'n') + std::to_string(i));
-    store.addString(names.back(), names.back());
+    vars.addString(names.back(), names.back());
   }
   for (int i = 0; i < 5000; ++i) {
     SCOPED_TRACE(i);
-    ASSERT_EQ(store.getAddress(names[static_cast<std::size_t>(i)]), i);
+    ASSERT_EQ(vars.getAddress(names[static_cast<std::size_t>(i)]), i);
   }
-  EXPECT_EQ(store.getAddress(std::string(16, 'n')), -1);
+  EXPECT_EQ(vars.getAddress(std::string(16, 'n')), -1);
 }
 
 TEST(intObject, addsWithWraparound) {
