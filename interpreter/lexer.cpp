@@ -41,7 +41,7 @@ std::string_view scripter::trim(std::string_view line) {
   return line.substr(start, end - start + 1);
 }
 
-bool tokenCursor::next(std::string_view& token) {
+std::string_view tokenCursor::next() {
   const std::size_t start = at;
   bool quoted = false;
   for (std::size_t i = start; i < line.size(); ++i) {
@@ -49,27 +49,26 @@ bool tokenCursor::next(std::string_view& token) {
     if (quoted) {
       // Either quote character closes the quote, and the token with it.
       if (role == quote) {
-        token = line.substr(start, i + 1 - start);
         at = i + 1;
-        return true;
+        return line.substr(start, i + 1 - start);
       }
     } else if (role == quote) {
       quoted = true;  // an opening quote belongs to the current token
     } else if (role == whitespace) {
-      token = line.substr(start, i - start);  // even when empty
       at = i + 1;
-      return true;
+      return line.substr(start, i - start);  // even when empty
     }
   }
   // The rest of the line is the last token, unless it is empty.
   at = line.size() + 1;
-  if (start >= line.size()) return false;
-  token = line.substr(start);
-  return true;
+  if (start >= line.size()) return {};
+  return line.substr(start);
 }
 
 void scripter::getTarken(std::string_view line, tokenList& tokens) {
   tokens.clear();
   tokenCursor cursor(line);
-  for (std::string_view token; cursor.next(token);) tokens.push_back(token);
+  for (std::string_view token = cursor.next(); token.data() != nullptr; token = cursor.next()) {
+    tokens.push_back(token);
+  }
 }

@@ -66,26 +66,37 @@ class decimalCounter {
   std::size_t first = sizeof digits - 1;  // "0"
 };
 
-// Writes each token followed by a space. When the tokens cover the line, one space apart, that
-// is the line itself and a space, written in one piece.
-void echoTokens(writer& out, std::string_view line) {
+// Puts the first operandCount tokens of `line` into `tokens`, or, for the trace, walks every
+// token and writes each one followed by a space. When the tokens cover the line one space apart,
+// that echo is the line itself and a space, written in one piece; otherwise a second walk writes
+// the tokens one by one.
+void cutTokens(std::string_view line, tokenList& tokens, writer* echo) {
+  tokens.clear();
+  tokenCursor cursor(line);
+  std::string_view token;
+  if (echo == nullptr) {
+    while (tokens.size() < operandCount && (token = cursor.next()).data() != nullptr) {
+      tokens.push_back(token);
+    }
+    return;
+  }
   std::size_t expected = 0;  // where in the line the next token starts if they are one space apart
   bool spaced = true;
-  tokenCursor cursor(line);
-  for (std::string_view token; spaced && cursor.next(token);) {
+  while ((token = cursor.next()).data() != nullptr) {
+    if (tokens.size() < operandCount) tokens.push_back(token);
     const auto start = static_cast<std::size_t>(token.data() - line.data());
-    spaced = start == expected && (start == 0 || line[start - 1] == ' ');
+    spaced = spaced && start == expected && (start == 0 || line[start - 1] == ' ');
     expected = start + token.size() + 1;
   }
   if (spaced && expected == line.size() + 1) {
-    out.write(line);
-    out.write(" ");
+    echo->write(line);
+    echo->write(" ");
     return;
   }
   tokenCursor again(line);
-  for (std::string_view token; again.next(token);) {
-    out.write(token);
-    out.write(" ");
+  while ((token = again.next()).data() != nullptr) {
+    echo->write(token);
+    echo->write(" ");
   }
 }
 
@@ -162,13 +173,8 @@ stopOrNone scripter::runStep() {
   const std::string_view line = currentTrimmed;
   if (line.empty()) return std::nullopt;
   // The statements read four tokens at most: the rest of a line is cut only for the trace.
-  lineTokens.clear();
-  tokenCursor cursor(line);
-  for (std::string_view token; lineTokens.size() < operandCount && cursor.next(token);) {
-    lineTokens.push_back(token);
-  }
+  cutTokens(line, lineTokens, debugOn ? &out : nullptr);
   const tokenList& tokens = lineTokens;
-  if (debugOn) echoTokens(out, line);
   if (tokens.empty()) {
     // A comment: the trace shows the line itself.
     if (debugOn) out.write(line);
@@ -194,14 +200,14 @@ stopOrNone scripter::runStep() {
       debugOn = getBool(operand(tokens, 1));
       break;
     case subCommand:  // reserved: it does nothing
-    default:                       // not a command: the line does nothing
+    default:          // not a command: the line does nothing
       break;
   }
   return std::nullopt;
 }
 
 scriptStop scripter::stopAt(const tokenList& tokens, std::size_t position,
-                           std::string reason) const {
+                            std::string reason) const {
   const char* word = position < tokens.size() ? tokens[position].data()
                                               : currentTrimmed.data() + currentTrimmed.size();
   return {static_cast<std::uint64_t>(lineIndex) + 1,

@@ -9,8 +9,10 @@ class tokenCursor {
   explicit tokenCursor(std::string_view line)
       : line(line), at(line.empty() || line.front() == '#' ? line.size() + 1 : 0) {}
 
-  // Sets `token` to the next token; false, and `token` unchanged, after the last one.
-  bool next(std::string_view& token);
+  // The next token; after the last one, a view of nothing whose data() is nullptr. (Every token,
+  // the empty ones too, points into the line.) The view comes back in registers, which a token
+  // written through a reference would not.
+  std::string_view next();
 
  private:
   std::string_view line;

@@ -40,17 +40,22 @@ struct sipState {
   }
 };
 
-// The first `size` bytes (at most 8) at `bytes`, read as a little-endian number.
-std::uint64_t littleEndianWord(const char* bytes, std::size_t size) {
+// Eight bytes at `bytes`, read as a little-endian number.
+std::uint64_t littleEndianWord(const char* bytes) {
   std::uint64_t word = 0;
-  if (size == 0) return word;  // an empty view may have no bytes to point at
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, bytes, size);
-    return word;
+    std::memcpy(&word, bytes, sizeof word);
+  } else {
+    for (int i = 0; i < 8; ++i)
+      word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
   }
-  for (std::size_t i = 0; i < size; ++i) {
-    word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
-  }
+  return word;
+}
+
+// The last `size` bytes (fewer than 8) at `bytes`, read as a little-endian number.
+std::uint64_t littleEndianTail(const char* bytes, std::size_t size) {
+  std::uint64_t word = 0;
+  for (std::size_t i = size; i-- > 0;) word = (word << 8) | static_cast<unsigned char>(bytes[i]);
   return word;
 }
 
@@ -80,9 +85,9 @@ std::uint64_t keyedHash(std::string_view bytes, hashKey key) {
   sipState s{key.k0 ^ 0x736f6d6570736575u, key.k1 ^ 0x646f72616e646f6du,
              key.k0 ^ 0x6c7967656e657261u, key.k1 ^ 0x7465646279746573u};
   const std::size_t whole = bytes.size() - bytes.size() % 8;
-  for (std::size_t i = 0; i < whole; i += 8) s.compress(littleEndianWord(bytes.data() + i, 8));
+  for (std::size_t i = 0; i < whole; i += 8) s.compress(littleEndianWord(bytes.data() + i));
   // The last word holds the remaining bytes and, in its top byte, the length modulo 256.
-  s.compress(littleEndianWord(bytes.data() + whole, bytes.size() - whole) |
+  s.compress(littleEndianTail(bytes.data() + whole, bytes.size() - whole) |
              (std::uint64_t{bytes.size() & 0xff} << 56));
   s.v2 ^= 0xff;
   for (int i = 0; i < 3; ++i) s.round();  // three finalization rounds
