@@ -123,6 +123,13 @@ void checkStore(const memory& vars, std::uint64_t lineCount) {
   check(vars.at(vars.size()) == nullptr);
 }
 
+// The line of `text` numbered `lineNumber` (from 1), without its line feed.
+std::string_view lineOf(std::string_view text, std::uint64_t lineNumber) {
+  std::size_t start = 0;
+  for (std::uint64_t i = 1; i < lineNumber; ++i) start = text.find('\n', start) + 1;
+  return text.substr(start, text.find('\n', start) - start);
+}
+
 // One run of the script in a fresh scripter, with allocations limited; false when it ran out.
 struct run {
   std::string output;
@@ -177,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(first.stop->lineNumber >= 1 && first.stop->lineNumber <= lineCount);
     // The column names a byte of the stopped line, or the place just past its end.
     check(first.stop->column >= 1 && first.stop->column <= first.stop->line.size() + 1);
-    check(first.stop->line.find('\n') == std::string::npos);
+    check(first.stop->line == lineOf(text, first.stop->lineNumber));
     check(second.stop->lineNumber == first.stop->lineNumber);
     check(endsWith(first.output, "\nerror \n") ||
           (endsWith(first.output, "\n" + std::string(rule)) &&

@@ -61,10 +61,11 @@ class scripter {
   static std::string_view getStr(std::string_view token);
   static bool getBool(std::string_view text);
 
-  // The statements; `tokens` are a line's tokens, the command word first.
+  // The statements; `tokens` are a line's first tokens (four at most), the command word first.
   void method_set(const tokenList& tokens);
   stopOrNone method_add(const tokenList& tokens);
 
+  // The store, for the checks that look into it after a run.
   const memory& getVars() const { return *vars; }
 
  private:
