@@ -19,7 +19,7 @@ writer::writer(int fd, bool flushEachLine)
     : fd(fd),
       captured(nullptr),
       flushEachLine(flushEachLine),
-      buffer(std::make_unique_for_overwrite<char[]>(bufferSize)),  // untouched until used
+      buffer(new char[bufferSize]),  // left uninitialized: untouched pages cost nothing
       capacity(bufferSize) {}
 
 writer::writer(std::string& captured) : fd(-1), captured(&captured), flushEachLine(false) {}
