@@ -2,7 +2,7 @@
 """Times the interpreter on the generated workloads at N and 10N, beside a `wc -l` floor, and
 its start-up beside /bin/true.
 
-Usage: run.py SCRIPTER [--runs 5] [--out bench/out] [--workload NAME ...]
+Usage: run.py SCRIPTER [--runs 5] [--out bench/out] [--workload NAME ...] [--scales 1,10]
               [--colliding-names TOOL] [--baseline OTHER_SCRIPTER] [--startup-runs 300]
 
 For each workload and size: the median wall time of the runs after one warm-up, ns per line,
@@ -55,7 +55,7 @@ class Row:
     run: Measurement
     floor: Measurement
     baseline: Optional[Measurement]
-    growth: Optional[float] = None  # 10N over N, on the 10N row
+    growth: Optional[float] = None  # the last size over the first, on the last size's row
 
 
 def timed(command, folder):
@@ -139,16 +139,19 @@ def main():
     parser.add_argument("--colliding-names")
     parser.add_argument("--baseline", help="another build to time on the same files")
     parser.add_argument("--startup-runs", type=int, default=300)
+    parser.add_argument("--scales", default="1,10",
+                        help="the sizes to run, as multiples of N (the growth is last over first)")
     args = parser.parse_args()
     if not os.access(GNU_TIME, os.X_OK):
         raise SystemExit(f"{GNU_TIME} is missing: install GNU time (apt-get install time)")
     scripter = os.path.abspath(args.scripter)
     baseline = os.path.abspath(args.baseline) if args.baseline else None
     chosen = args.workload or list(generate.WORKLOADS) + ["startup"]
+    scales = [int(scale) for scale in args.scales.split(",")]
 
     rows = []
     for workload in (w for w in chosen if w != "startup"):
-        for scale in (1, 10):
+        for scale in scales:
             folder = generate.write(args.out, workload, scale, args.colliding_names)
             script = os.path.join(folder, "test.script")
             with open(script, "rb") as f:
@@ -158,7 +161,8 @@ def main():
                 run=measure([scripter], folder, args.runs),
                 floor=measure(["wc", "-l", "test.script"], folder, args.runs),
                 baseline=measure([baseline], folder, args.runs) if baseline else None))
-        rows[-1].growth = rows[-1].run.wall / rows[-2].run.wall
+        if len(scales) > 1:
+            rows[-1].growth = rows[-1].run.wall / rows[-len(scales)].run.wall
 
     if rows:
         print_table(rows, baseline)
