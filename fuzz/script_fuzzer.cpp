@@ -19,9 +19,11 @@
 // A script can double a string on every line, so a few hundred bytes of input can ask for any
 // amount of memory. Past this size an allocation fails with std::bad_alloc, as it would on a
 // machine that has run out, and the run takes the program's out-of-memory path. The limit holds
-// only while a script runs: the fuzzer's own tables are larger.
+// only while a script runs: the fuzzer's own tables are larger. It is small, so that no input
+// spends the fuzzer's time copying megabytes, yet large enough for the index of every variable
+// that an input of max_len bytes can create.
 namespace {
-constexpr std::size_t largestAllocation = std::size_t{1} << 20;
+constexpr std::size_t largestAllocation = std::size_t{16} << 10;
 bool limitAllocations = false;
 
 bool tooLarge(std::size_t size) { return limitAllocations && size > largestAllocation; }

@@ -30,20 +30,21 @@ memory::~memory() {
   }
 }
 
-intObject& memory::addInt(std::string_view name, std::int32_t value) {
-  ownedVariable variable(new intObject(count, name));
-  auto& created = *static_cast<intObject*>(variable.get());
+template <class variableKind, class valueType>
+variableKind& memory::addNew(std::string_view name, valueType value) {
+  ownedVariable variable(new variableKind(count, name));
+  auto& created = *static_cast<variableKind*>(variable.get());
   created = value;
   add(std::move(variable));
   return created;
 }
 
+intObject& memory::addInt(std::string_view name, std::int32_t value) {
+  return addNew<intObject>(name, value);
+}
+
 stringObject& memory::addString(std::string_view name, std::string_view value) {
-  ownedVariable variable(new stringObject(count, name));
-  auto& created = *static_cast<stringObject*>(variable.get());
-  created = value;
-  add(std::move(variable));
-  return created;
+  return addNew<stringObject>(name, value);
 }
 
 void memory::add(ownedVariable object) {

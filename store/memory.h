@@ -54,6 +54,9 @@ class memory {
   void dump(writer& out) const;
 
  private:
+  // A variable of the kind, at the next position, with its value, appended.
+  template <class variableKind, class valueType>
+  variableKind& addNew(std::string_view name, valueType value);
   void add(ownedVariable object);
 
   memory_node* head = nullptr;
