@@ -8,7 +8,7 @@ Usage: run.py SCRIPTER [--runs 5] [--out bench/out] [--workload NAME ...] [--sca
 For each workload and size: the median wall time of the runs after one warm-up, ns per line,
 the growth from N to 10N, peak RSS, user and sys time, and the ratio to `wc -l` on the same file.
 With --baseline, another build of the program runs on the same files in the same run, and the
-ratio of the two is reported. Standard output of every run goes to /dev/null. Needs GNU time
+ratio of the two is reported; the builds and `wc -l` take turns run by run. Standard output of every run goes to /dev/null. Needs GNU time
 (Debian's package `time`); the start-up figure needs perf (Debian's `linux-perf`).
 """
 import argparse
@@ -72,17 +72,22 @@ def timed(command, folder):
     return Sample(wall, float(user), float(system), int(rss), status)
 
 
-def measure(command, folder, runs):
-    samples = [timed(command, folder) for _ in range(runs + 1)]  # the first warms the page cache
-    failed = [sample.status for sample in samples if sample.status != 0]
-    if failed:
-        raise SystemExit(f"{command} exited with status {failed[0]} in {folder}")
-    samples = samples[1:]
-    return Measurement(
-        wall=statistics.median(s.wall for s in samples),
-        user=statistics.median(s.user for s in samples),
-        sys=statistics.median(s.sys for s in samples),
-        rss_kib=max(s.rss_kib for s in samples))
+def measure(commands, folder, runs):
+    """Times each command `runs` times after a warm-up, the commands taking turns, so that a
+    drift of the machine's speed falls on all of them alike; a Measurement for each command."""
+    samples = [[] for _ in commands]
+    for turn in range(runs + 1):  # the first turn warms the page cache
+        for command, taken in zip(commands, samples):
+            sample = timed(command, folder)
+            if sample.status != 0:
+                raise SystemExit(f"{command} exited with status {sample.status} in {folder}")
+            if turn > 0:
+                taken.append(sample)
+    return [Measurement(
+        wall=statistics.median(s.wall for s in taken),
+        user=statistics.median(s.user for s in taken),
+        sys=statistics.median(s.sys for s in taken),
+        rss_kib=max(s.rss_kib for s in taken)) for taken in samples]
 
 
 def task_clock_ms(command, folder, runs):
@@ -156,11 +161,10 @@ def main():
             script = os.path.join(folder, "test.script")
             with open(script, "rb") as f:
                 lines = f.read().count(b"\n") + 1
-            rows.append(Row(
-                workload, f"{scale}N", lines, os.path.getsize(script),
-                run=measure([scripter], folder, args.runs),
-                floor=measure(["wc", "-l", "test.script"], folder, args.runs),
-                baseline=measure([baseline], folder, args.runs) if baseline else None))
+            commands = [[scripter], ["wc", "-l", "test.script"]] + ([[baseline]] if baseline else [])
+            run, floor, *other = measure(commands, folder, args.runs)
+            rows.append(Row(workload, f"{scale}N", lines, os.path.getsize(script), run, floor,
+                            other[0] if other else None))
         if len(scales) > 1:
             rows[-1].growth = rows[-1].run.wall / rows[-len(scales)].run.wall
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // The secret that keys the hash of variable names. A script chooses its names, so with a key it
@@ -16,5 +18,73 @@ inline constexpr hashKey fixedHashKey = {0x0706050403020100u, 0x0f0e0d0c0b0a0908
 // A fresh key from the operating system's random source.
 hashKey drawHashKey();
 
+// The parts of SipHash, which keyedHash puts together.
+namespace sipHash {
+
+inline constexpr std::uint64_t rotateLeft(std::uint64_t x, int bits) {
+  return (x << bits) | (x >> (64 - bits));
+}
+
+struct sipState {
+  std::uint64_t v0, v1, v2, v3;
+
+  void round() {
+    v0 += v1;
+    v1 = rotateLeft(v1, 13);
+    v1 ^= v0;
+    v0 = rotateLeft(v0, 32);
+    v2 += v3;
+    v3 = rotateLeft(v3, 16);
+    v3 ^= v2;
+    v0 += v3;
+    v3 = rotateLeft(v3, 21);
+    v3 ^= v0;
+    v2 += v1;
+    v1 = rotateLeft(v1, 17);
+    v1 ^= v2;
+    v2 = rotateLeft(v2, 32);
+  }
+
+  void compress(std::uint64_t word) {
+    v3 ^= word;
+    round();  // one compression round
+    v0 ^= word;
+  }
+};
+
+// Eight bytes at `bytes`, read as a little-endian number.
+inline std::uint64_t littleEndianWord(const char* bytes) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, bytes, sizeof word);
+  } else {
+    for (int i = 0; i < 8; ++i)
+      word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  }
+  return word;
+}
+
+// The last `size` bytes (fewer than 8) at `bytes`, read as a little-endian number.
+inline std::uint64_t littleEndianTail(const char* bytes, std::size_t size) {
+  std::uint64_t word = 0;
+  for (std::size_t i = size; i-- > 0;) word = (word << 8) | static_cast<unsigned char>(bytes[i]);
+  return word;
+}
+
+}  // namespace sipHash
+
 // SipHash-1-3 of `bytes` under `key`: a keyed hash with no known collisions that hold across keys.
-std::uint64_t keyedHash(std::string_view bytes, hashKey key);
+// Inline, since the index hashes a name or two on most lines.
+inline std::uint64_t keyedHash(std::string_view bytes, hashKey key) {
+  sipHash::sipState s{key.k0 ^ 0x736f6d6570736575u, key.k1 ^ 0x646f72616e646f6du,
+                      key.k0 ^ 0x6c7967656e657261u, key.k1 ^ 0x7465646279746573u};
+  const std::size_t whole = bytes.size() - bytes.size() % 8;
+  for (std::size_t i = 0; i < whole; i += 8)
+    s.compress(sipHash::littleEndianWord(bytes.data() + i));
+  // The last word holds the remaining bytes and, in its top byte, the length modulo 256.
+  s.compress(sipHash::littleEndianTail(bytes.data() + whole, bytes.size() - whole) |
+             (std::uint64_t{bytes.size() & 0xff} << 56));
+  s.v2 ^= 0xff;
+  for (int i = 0; i < 3; ++i) s.round();  // three finalization rounds
+  return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+}
