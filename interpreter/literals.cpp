@@ -1,7 +1,9 @@
 // Deciding what a value token is, and the values of the literals.
 #include <charconv>
+#include <string>
 
 #include "interpreter/scripter.h"
+#include "io/diagnostic.h"
 
 namespace {
 
@@ -38,4 +40,26 @@ std::int32_t scripter::getInt(std::string_view token) {
 std::string_view scripter::getStr(std::string_view token) {
   // No escapes: everything between the first and the last character is the value.
   return token.size() <= 2 ? std::string_view{} : token.substr(1, token.size() - 2);
+}
+
+std::string scripter::literalHint(std::string_view token) {
+  if (token.empty()) return {};
+  if (token.front() == '\'' || token.front() == '"') {
+    // The word's own quotes show where it starts and ends: no quotes around it.
+    std::string shown = quoteWord(token);
+    shown = shown.substr(1, shown.size() - 2);
+    if (token.front() == '\'') return shown + " is no string: strings take double quotes";
+    return shown + (token.back() == '\'' ? " is no string: a single quote closes it"
+                                         : " is no string: its quote is never closed");
+  }
+  // A sign and digits, and nothing else: an integer in all but its form or its range.
+  const std::size_t digitsStart = token.front() == '+' || token.front() == '-' ? 1 : 0;
+  const std::string_view digits = token.substr(digitsStart);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  if (token.front() == '+') return quoteWord(token) + " is no integer: an integer has no plus sign";
+  if (digits == "0") return quoteWord(token) + " is no integer: zero is written 0";
+  if (digits.front() == '0') {
+    return quoteWord(token) + " is no integer: an integer has no leading zeros";
+  }
+  return quoteWord(token) + " is out of the 32-bit range of an integer";
 }

@@ -93,3 +93,36 @@ std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::siz
   pointer += '^';
   return shown + "\n" + pointer + "\n";
 }
+
+std::string quoteWord(std::string_view word) {
+  static constexpr char hexDigits[] = "0123456789abcdef";
+  std::string quoted = "\"";
+  for (std::size_t i = 0; i < word.size() && i < 32; ++i) {
+    const auto byte = static_cast<unsigned char>(word[i]);
+    if (inRange(byte, 0x20, 0x7e)) {
+      quoted += word[i];
+    } else {
+      quoted += "\\x";
+      quoted += hexDigits[byte >> 4];
+      quoted += hexDigits[byte & 0xf];
+    }
+  }
+  if (word.size() > 32) quoted += "...";
+  return quoted + "\"";
+}
+
+std::string escapeForTerminal(std::string_view text) {
+  static constexpr char hexDigits[] = "0123456789abcdef";
+  std::string shown;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += hexDigits[byte >> 4];
+      shown += hexDigits[byte & 0xf];
+    }
+  }
+  return shown;
+}

@@ -11,3 +11,9 @@
 // stays as it is, so the caret lines up in a terminal; other bytes that do not print are shown
 // as \xHH. A long line is cut to a window around the caret, marked by "..." at each cut end.
 std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::size_t column);
+
+// `word` in double quotes, safe for a terminal and cut to a sensible length with "...".
+std::string quoteWord(std::string_view word);
+
+// Script text made safe for a terminal.
+std::string escapeForTerminal(std::string_view text);
