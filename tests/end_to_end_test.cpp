@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/binaryRun.h"
+#include "tests/inProcessRun.h"
 #include "tests/listing.h"
 
 namespace {
@@ -14,26 +15,21 @@ namespace {
 const std::string header1 = "source lines : 1\n\n";
 const std::string emptyListing = listing({});
 
-struct scriptCase {
-  const char* what;
-  std::string script;
-  std::string out;
-  int status = 0;
-  std::string err = "";
-};
-
-void expectRuns(const scriptCase& c) {
-  SCOPED_TRACE(c.what);
-  runResult result = runBinary(c.script);
-  EXPECT_EQ(result.out, c.out);
-  EXPECT_EQ(result.status, c.status);
-  EXPECT_EQ(result.err, c.err);
+// The case run end to end and in this process. In process the interpreter alone runs: its output
+// must be the binary's stdout and it must stop where the binary's status is 1; the diagnostic on
+// stderr is main's, so only the binary's run shows it.
+void expectInBothRuns(const binaryCase& c) {
+  expectBinaryRun(c);
+  SCOPED_TRACE(std::string(c.what) + ", in process");
+  const inProcessRun run(c.script);
+  EXPECT_EQ(run.output, c.out);
+  EXPECT_EQ(run.stop ? 1 : 0, c.status);
 }
 
 }  // namespace
 
 TEST(runLoop, countsLinesSkipsBlanksAndComments) {
-  const scriptCase cases[] = {
+  const binaryCase cases[] = {
       {"empty file", "", "source lines : 1\n\n\n"},
       {"dump and a line feed", "dump\n", "source lines : 2\n\n" + emptyListing + "\n"},
       {"no final line feed", "dump", header1 + emptyListing + "\n"},
@@ -54,11 +50,11 @@ TEST(runLoop, countsLinesSkipsBlanksAndComments) {
       {"high bytes are ordinary", "\xff\xfe dump\ndump \xc3\xa9\n",
        "source lines : 3\n\n" + emptyListing + "\n"},
   };
-  for (const auto& c : cases) expectRuns(c);
+  for (const auto& c : cases) expectInBothRuns(c);
 }
 
 TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
-  const scriptCase cases[] = {
+  const binaryCase cases[] = {
       {"switching on writes only an empty line", "debug on\n", "source lines : 2\n\n\n1 : \n\n"},
       {"switching off is echoed with no line end from the run", "debug on\ndebug off\ndump\n",
        "source lines : 4\n\n\n1 : debug off \n" + emptyListing + "\n"},
@@ -79,7 +75,7 @@ TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
       {"quotes stay in the echo", "debug on\nset s = \"a b\"\n",
        "source lines : 3\n\n\n1 : set s = \"a b\" \n\n2 : \n\n"},
   };
-  for (const auto& c : cases) expectRuns(c);
+  for (const auto& c : cases) expectInBothRuns(c);
 }
 
 TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
@@ -91,17 +87,14 @@ TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
       {" off", false}, {"  on", false}, {" \"on\"", false},  {"", false},   {" on\r", true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.operand);
-    runResult result = runBinary("debug" + c.operand + "\ndump\n");
-    std::string expected = "source lines : 3\n\n" + std::string(c.on ? "\n1 : dump \n" : "") +
-                           emptyListing + (c.on ? "\n2 : \n\n" : "\n");
-    EXPECT_EQ(result.out, expected);
-    EXPECT_EQ(result.status, 0);
+    expectInBothRuns({c.operand.c_str(), "debug" + c.operand + "\ndump\n",
+                      "source lines : 3\n\n" + std::string(c.on ? "\n1 : dump \n" : "") +
+                          emptyListing + (c.on ? "\n2 : \n\n" : "\n")});
   }
 }
 
 TEST(statements, createAddAndListVariables) {
-  const scriptCase cases[] = {
+  const binaryCase cases[] = {
       {"the five-line example, its listing spelt out",
        "set x = 5\nset s = \"ab\"\nadd x 3\nadd s \"cd\"\ndump\n",
        "source lines : 6\n\n\n----------------\nDump [2]\nx:8\ns:abcd\n----------------\n\n"},
@@ -126,52 +119,56 @@ TEST(statements, createAddAndListVariables) {
       {"set x = with nothing after it creates nothing", "set x =\ndump\n",
        "source lines : 3\n\n" + emptyListing + "\n"},
   };
-  for (const auto& c : cases) expectRuns(c);
+  for (const auto& c : cases) expectInBothRuns(c);
 }
 
 TEST(statements, stopTheRunAtTheirFatalErrors) {
   const std::string setStop = "\"=\" expected as the third word of set\n";
   const std::string stopped = "source lines : 4\n\nerror \n";
-  const scriptCase cases[] = {
-      {"set without =", "set x 5", header1 + "error \n", 1,
-       "scripter: test.script:1:7: " + setStop + "    1 | set x 5\n      |       ^\n"},
-      {"leading spaces count in the column", "set a = 1\n   set x := 5\ndump\n", stopped, 1,
-       "scripter: test.script:2:10: " + setStop + "    2 |    set x := 5\n      |          ^\n"},
-      {"a CR LF line", "set a = 1\r\nset x 5\r\ndump\r\n", stopped, 1,
-       "scripter: test.script:2:7: " + setStop + "    2 | set x 5\n      |       ^\n"},
+  const binaryCase cases[] = {
+      {"set without =", "set x 5", header1 + "error \n",
+       "scripter: test.script:1:7: " + setStop + "    1 | set x 5\n      |       ^\n", 1},
+      {"leading spaces count in the column", "set a = 1\n   set x := 5\ndump\n", stopped,
+       "scripter: test.script:2:10: " + setStop + "    2 |    set x := 5\n      |          ^\n", 1},
+      {"a CR LF line", "set a = 1\r\nset x 5\r\ndump\r\n", stopped,
+       "scripter: test.script:2:7: " + setStop + "    2 | set x 5\n      |       ^\n", 1},
       {"a missing third word", "debug on\nset  \ndump\n",
-       "source lines : 4\n\n\n1 : set \nerror \n", 1,
-       "scripter: test.script:2:4: " + setStop + "    2 | set  \n      |    ^\n"},
-      {"an empty third word", "#\nset \"a\" = 1\ndump\n", stopped, 1,
-       "scripter: test.script:2:8: " + setStop + "    2 | set \"a\" = 1\n      |        ^\n"},
-      {"tabs after the command word", "#\nset\tx\t5 \ndump\n", stopped, 1,
-       "scripter: test.script:2:7: " + setStop + "    2 | set\tx\t5 \n      |    \t \t^\n"},
-      {"a control byte is escaped", "#\nset \x01 \x02\ndump\n", stopped, 1,
-       "scripter: test.script:2:7: " + setStop + "    2 | set \\x01 \\x02\n      |          ^\n"},
+       "source lines : 4\n\n\n1 : set \nerror \n",
+       "scripter: test.script:2:4: " + setStop + "    2 | set  \n      |    ^\n", 1},
+      {"an empty third word", "#\nset \"a\" = 1\ndump\n", stopped,
+       "scripter: test.script:2:8: " + setStop + "    2 | set \"a\" = 1\n      |        ^\n", 1},
+      {"tabs after the command word", "#\nset\tx\t5 \ndump\n", stopped,
+       "scripter: test.script:2:7: " + setStop + "    2 | set\tx\t5 \n      |    \t \t^\n", 1},
+      {"a control byte is escaped", "#\nset \x01 \x02\ndump\n", stopped,
+       "scripter: test.script:2:7: " + setStop + "    2 | set \\x01 \\x02\n      |          ^\n",
+       1},
       {"add to a new name from a name", "set x = 1\nadd y x\ndump\n",
-       "source lines : 4\n\ndon't hav name : y\n" + listing({"x:1"}), 1,
+       "source lines : 4\n\ndon't hav name : y\n" + listing({"x:1"}),
        "scripter: test.script:2:7: add creates \"y\" only from a literal, and \"x\" is a name\n"
-       "    2 | add y x\n      |       ^\n"},
+       "    2 | add y x\n      |       ^\n",
+       1},
       {"add to a new name from the empty token", "set a = 1\nadd x  3\ndump\n",
-       "source lines : 4\n\ndon't hav name : x\n" + listing({"a:1"}), 1,
+       "source lines : 4\n\ndon't hav name : x\n" + listing({"a:1"}),
        "scripter: test.script:2:7: add creates \"x\" only from a literal, and \"\" is a name\n"
-       "    2 | add x  3\n      |       ^\n"},
-      {"add with no value", "add x\n", "source lines : 2\n\ndon't hav name : x\n" + emptyListing, 1,
+       "    2 | add x  3\n      |       ^\n",
+       1},
+      {"add with no value", "add x\n", "source lines : 2\n\ndon't hav name : x\n" + emptyListing,
        "scripter: test.script:1:6: add creates \"x\" only from a literal, and \"\" is a name\n"
-       "    1 | add x\n      |      ^\n"},
+       "    1 | add x\n      |      ^\n",
+       1},
   };
-  for (const auto& c : cases) expectRuns(c);
+  for (const auto& c : cases) expectInBothRuns(c);
 }
 
 TEST(statements, pointAtTheWordInAMegabyteLine) {
   const std::string padding(1 << 20, 'p');
-  runResult result = runBinary("set " + padding + " := 5 " + padding + "\n");
-  EXPECT_EQ(result.out, "source lines : 2\n\nerror \n");
-  EXPECT_EQ(result.err, "scripter: test.script:1:" + std::to_string(padding.size() + 6) + ": " +
-                            "\"=\" expected as the third word of set\n    1 | ..." +
-                            padding.substr(0, 59) + " := 5 " + padding.substr(0, 55) +
-                            "...\n      |    " + std::string(60, ' ') + "^\n");
-  EXPECT_EQ(result.status, 1);
+  expectBinaryRun({"a megabyte before and after the word",
+                   "set " + padding + " := 5 " + padding + "\n", "source lines : 2\n\nerror \n",
+                   "scripter: test.script:1:" + std::to_string(padding.size() + 6) + ": " +
+                       "\"=\" expected as the third word of set\n    1 | ..." +
+                       padding.substr(0, 59) + " := 5 " + padding.substr(0, 55) +
+                       "...\n      |    " + std::string(60, ' ') + "^\n",
+                   1});
 }
 
 TEST(statements, writeTheirOutputBeforeTheDiagnostic) {
