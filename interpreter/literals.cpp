@@ -45,9 +45,7 @@ std::string_view scripter::getStr(std::string_view token) {
 std::string scripter::literalHint(std::string_view token) {
   if (token.empty()) return {};
   if (token.front() == '\'' || token.front() == '"') {
-    // The word's own quotes show where it starts and ends: no quotes around it.
-    std::string shown = quoteWord(token);
-    shown = shown.substr(1, shown.size() - 2);
+    const std::string shown = quoted(token);
     if (token.front() == '\'') return shown + " is no string: strings take double quotes";
     return shown + (token.back() == '\'' ? " is no string: a single quote closes it"
                                          : " is no string: its quote is never closed");
@@ -56,10 +54,19 @@ std::string scripter::literalHint(std::string_view token) {
   const std::size_t digitsStart = token.front() == '+' || token.front() == '-' ? 1 : 0;
   const std::string_view digits = token.substr(digitsStart);
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return {};
-  if (token.front() == '+') return quoteWord(token) + " is no integer: an integer has no plus sign";
-  if (digits == "0") return quoteWord(token) + " is no integer: zero is written 0";
+  if (token.front() == '+') return quoted(token) + " is no integer: an integer has no plus sign";
+  if (digits == "0") return quoted(token) + " is no integer: zero is written 0";
   if (digits.front() == '0') {
-    return quoteWord(token) + " is no integer: an integer has no leading zeros";
+    return quoted(token) + " is no integer: an integer has no leading zeros";
   }
-  return quoteWord(token) + " is out of the 32-bit range of an integer";
+  return quoted(token) + " is out of the 32-bit range of an integer";
+}
+
+std::string scripter::quoted(std::string_view word) {
+  std::string shown = quoteWord(word);
+  // A word that opens with a quote shows where it starts and ends by itself.
+  if (!word.empty() && (word.front() == '"' || word.front() == '\'')) {
+    shown = shown.substr(1, shown.size() - 2);
+  }
+  return shown;
 }

@@ -195,10 +195,15 @@ stopOrNone scripter::runStep() {
       const std::string_view word = operand(tokens, 1);
       debugOn = getBool(word);
       if (!debugOn && !equalsFolded(word, "off") && !equalsFolded(word, "false")) {
-        warnAt(tokens, 1,
-               "debug switches the trace off: " +
-                   (tokens.size() < 2 ? std::string("on or off is missing after it")
-                                      : quoteWord(word) + " is neither on nor off"));
+        std::string reason = "debug switches the trace off: ";
+        if (tokens.size() < 2) {
+          reason += "on or off is missing after it";
+        } else if (word.empty()) {
+          reason += "the word after it is empty; " + emptyWordCause(word);
+        } else {
+          reason += quoted(word) + " is neither on nor off";
+        }
+        warnAt(tokens, 1, std::move(reason));
       }
       wordsRead = 2;
       break;
@@ -227,7 +232,7 @@ void scripter::warnAt(const tokenList& tokens, std::size_t position, std::string
 void scripter::warnOfExtraWords(const tokenList& tokens, std::size_t position) {
   for (std::size_t i = position; i < tokens.size(); ++i) {
     if (!tokens[i].empty()) {
-      warnAt(tokens, i, "extra words from " + quoteWord(tokens[i]) + " on are ignored");
+      warnAt(tokens, i, "extra words from " + quoted(tokens[i]) + " on are ignored");
       return;
     }
   }
@@ -237,7 +242,7 @@ void scripter::warnOfExtraWords(const tokenList& tokens, std::size_t position) {
   getTarken(cursor.trimmed, all);
   for (std::size_t i = tokens.size(); i < all.size(); ++i) {
     if (!all[i].empty()) {
-      warnAt(all, i, "extra words from " + quoteWord(all[i]) + " on are ignored");
+      warnAt(all, i, "extra words from " + quoted(all[i]) + " on are ignored");
       return;
     }
   }
@@ -259,14 +264,19 @@ void scripter::warnOfUnknownCommand(const tokenList& tokens) {
     const std::string_view rest = word.substr(byteOrderMark.size());
     warnAt(tokens, 0,
            commands.getCommand(rest) != -1
-               ? "a byte order mark comes before " + quoteWord(rest) + "; save the file without it"
-               : "unknown command " + quoteWord(rest) + " after a byte order mark");
+               ? "a byte order mark comes before " + quoted(rest) + "; save the file without it"
+               : "unknown command " + quoted(rest) + " after a byte order mark");
+    return;
+  }
+  // A command word in quotes: the quotes are the slip.
+  if (getTarkenType(word) == stringLiteral && commands.getCommand(getStr(word)) != -1) {
+    warnAt(tokens, 0, "unknown command " + quoted(word) + ": a command word takes no quotes");
     return;
   }
   const std::string_view closest = commands.closestCommand(word);
   warnAt(tokens, 0,
-         "unknown command " + quoteWord(word) +
-             (closest.empty() ? "" : "; did you mean " + quoteWord(closest) + "?"));
+         "unknown command " + quoted(word) +
+             (closest.empty() ? "" : "; did you mean " + quoted(closest) + "?"));
 }
 
 scriptStop scripter::stopAt(const tokenList& tokens, std::size_t position,

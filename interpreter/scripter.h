@@ -88,6 +88,9 @@ class scripter {
   // sign, out of range, single quotes, a quote never closed), as a phrase for a message; empty
   // when it looks like a name.
   static std::string literalHint(std::string_view token);
+  // A script word as a message shows it: in double quotes, unless its own quotes open it, and
+  // made safe for a terminal and cut to a sensible length (quoteWord).
+  static std::string quoted(std::string_view word);
 
   // The statements; `tokens` are a line's first tokens, the command word first.
   void method_set(const tokenList& tokens);

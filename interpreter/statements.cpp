@@ -34,7 +34,7 @@ void scripter::method_set(const tokenList& tokens) {
   std::string_view name = operand(tokens, 1);
   // An existing name keeps its value, and a name as the value creates nothing.
   if (vars->getAddress(name) != -1) {
-    warnAt(tokens, 1, quoteWord(name) + " already exists; set does not change it");
+    warnAt(tokens, 1, quoted(name) + " already exists; set does not change it");
     return;
   }
   if (!createFromLiteral(*vars, name, operand(tokens, 3))) {
@@ -53,7 +53,7 @@ stopOrNone scripter::method_add(const tokenList& tokens) {
     out.lineEnd();
     vars->dump(out);
     if (tokens.size() < 2) return stopAt(tokens, 1, "add needs a name and a value after it");
-    std::string reason = "add creates " + quoteWord(name) + " only from a literal, and " +
+    std::string reason = "add creates " + quoted(name) + " only from a literal, and " +
                          whyNoLiteral(tokens, 2, " is a name");
     // An empty name is told too, unless the value's own reason has said why words are empty.
     if (name.empty() && !value.empty())
@@ -67,16 +67,14 @@ stopOrNone scripter::method_add(const tokenList& tokens) {
       if (target->getType() == valueObject::intKind) {
         *static_cast<intObject*>(target) += getInt(value);
       } else {
-        warnAt(tokens, 2,
-               "add changes nothing: the string " + quoteWord(name) + " takes no integer");
+        warnAt(tokens, 2, "add changes nothing: the string " + quoted(name) + " takes no integer");
       }
       break;
     case stringLiteral:
       if (target->getType() == valueObject::stringKind) {
         *static_cast<stringObject*>(target) += getStr(value);
       } else {
-        warnAt(tokens, 2,
-               "add changes nothing: the integer " + quoteWord(name) + " takes no string");
+        warnAt(tokens, 2, "add changes nothing: the integer " + quoted(name) + " takes no string");
       }
       break;
     default: {
@@ -85,8 +83,8 @@ stopOrNone scripter::method_add(const tokenList& tokens) {
         warnAt(tokens, 2, "add changes nothing: " + whyNoLiteral(tokens, 2, " is no variable"));
       } else if (source->getType() != target->getType()) {
         warnAt(tokens, 2,
-               "add changes nothing: " + quoteWord(name) + " is " + std::string(kindName(*target)) +
-                   " and " + quoteWord(value) + " " + std::string(kindName(*source)));
+               "add changes nothing: " + quoted(name) + " is " + std::string(kindName(*target)) +
+                   " and " + quoted(value) + " " + std::string(kindName(*source)));
       } else if (target->getType() == valueObject::intKind) {
         *static_cast<intObject*>(target) += *static_cast<const intObject*>(source);
       } else if (target->getType() == valueObject::stringKind) {
@@ -100,9 +98,9 @@ stopOrNone scripter::method_add(const tokenList& tokens) {
 
 std::string scripter::whyNoLiteral(const tokenList& tokens, std::size_t position,
                                    std::string_view asName) const {
-  if (position >= tokens.size()) return "there is no value after " + quoteWord(tokens.back());
+  if (position >= tokens.size()) return "there is no value after " + quoted(tokens.back());
   const std::string_view token = tokens[position];
   if (token.empty()) return "the value is empty; " + emptyWordCause(token);
   std::string hint = literalHint(token);
-  return hint.empty() ? quoteWord(token) + std::string(asName) : hint;
+  return hint.empty() ? quoted(token) + std::string(asName) : hint;
 }
