@@ -254,6 +254,8 @@ TEST(showColumn, cutsALongLineToAWindowThatHoldsTheCaret) {
        "    9 | ..." + std::string(50, 'a') + " x\n      |    " + spaces(51) + "^\n"},
       {"no mark right after the dots", repeated("e" + acute, 200) + " x", 602,
        "    9 | ..." + repeated("e" + acute, 59) + " x\n      |    " + spaces(60) + "^\n"},
+      {"a megabyte of marks before the caret", "x" + repeated(acute, 1 << 19) + " y", (1 << 20) + 3,
+       "    9 | ... y\n      |     ^\n"},
       {"a megabyte of marks", "x" + repeated(acute, 1 << 19) + " y", 1,
        "    9 | x" + repeated(acute, 239) + "...\n      | ^\n"},
       {"tabs reckon with eight columns", std::string(20, '\t') + "x", 21,
