@@ -267,5 +267,6 @@ TEST(showColumn, cutsALongLineToAWindowThatHoldsTheCaret) {
     EXPECT_EQ(showColumn(9, c.line, c.column), c.shown);
   }
   // A window is walked from the caret outwards, so it costs the same on a line of any length.
-  EXPECT_LT(static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC, 0.5);
+  const double cpuSeconds = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+  EXPECT_LT(cpuSeconds, 0.02);  // about 0.0001 here; 0.13 when each step scans from the start
 }
