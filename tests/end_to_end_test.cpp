@@ -35,28 +35,40 @@ TEST(runLoop, countsLinesSkipsBlanksAndComments) {
       {"no final line feed", "dump", header1 + emptyListing + "\n"},
       {"only line feeds", "\n\n\n", "source lines : 4\n\n\n"},
       {"comments and blanks", "# a\n   # b\n\n \n  \n   \nx\n", "source lines : 8\n\n\n",
-       "scripter: test.script:7:1: warning: a line of one character is skipped\n    7 | x\n      | ^\n"},
+       "scripter: test.script:7:1: warning: a line of one character is skipped\n    7 | x\n      | "
+       "^\n"},
       {"tab before a comment is no comment", "\t# dump\n", "source lines : 2\n\n\n",
-       "scripter: test.script:1:1: warning: the first word is empty: a tab is not skipped as leading spaces are\n    1 | \t# dump\n      | ^\n"},
+       "scripter: test.script:1:1: warning: the first word is empty: a tab is not skipped as "
+       "leading spaces are\n    1 | \t# dump\n      | ^\n"},
       {"tab before dump: the first token is empty", "\tdump\n", "source lines : 2\n\n\n",
-       "scripter: test.script:1:1: warning: the first word is empty: a tab is not skipped as leading spaces are\n    1 | \tdump\n      | ^\n"},
+       "scripter: test.script:1:1: warning: the first word is empty: a tab is not skipped as "
+       "leading spaces are\n    1 | \tdump\n      | ^\n"},
       {"CR LF lines", "dump\r\n# c\r\n\r\nDUMP\r\n",
        "source lines : 5\n\n" + emptyListing + emptyListing + "\n"},
       {"CR-only file is one line, and CR separates tokens", "dump\rx\r",
        header1 + emptyListing + "\n",
-       "scripter: test.script:1:6: warning: extra words from \"x\" on are ignored\n    1 | dump\\x0dx\n      |         ^\n"},
+       "scripter: test.script:1:6: warning: extra words from \"x\" on are ignored\n    1 | "
+       "dump\\x0dx\n      |         ^\n"},
       {"command words in any case, extra tokens ignored", "DUMP\nDump\ndUmP extra tokens\n",
        "source lines : 4\n\n" + emptyListing + emptyListing + emptyListing + "\n",
-       "scripter: test.script:3:6: warning: extra words from \"extra\" on are ignored\n    3 | dUmP extra tokens\n      |      ^\n"},
+       "scripter: test.script:3:6: warning: extra words from \"extra\" on are ignored\n    3 | "
+       "dUmP extra tokens\n      |      ^\n"},
       {"unknown words, sub and quoted words do nothing", "sub x 1\nprint x\n\"dump\"\nd\n",
        "source lines : 5\n\n\n",
-       "scripter: test.script:1:1: warning: sub is reserved and does nothing\n    1 | sub x 1\n      | ^\nscripter: test.script:2:1: warning: unknown command \"print\"\n    2 | print x\n      | ^\nscripter: test.script:3:1: warning: unknown command \"dump\": a command word takes no quotes\n    3 | \"dump\"\n      | ^\nscripter: test.script:4:1: warning: a line of one character is skipped\n    4 | d\n      | ^\n"},
+       "scripter: test.script:1:1: warning: sub is reserved and does nothing\n    1 | sub x 1\n    "
+       "  | ^\nscripter: test.script:2:1: warning: unknown command \"print\"\n    2 | print x\n    "
+       "  | ^\nscripter: test.script:3:1: warning: unknown command \"dump\": a command word takes "
+       "no quotes\n    3 | \"dump\"\n      | ^\nscripter: test.script:4:1: warning: a line of one "
+       "character is skipped\n    4 | d\n      | ^\n"},
       {"a line of one character trims away", "d\n#\n \n", "source lines : 4\n\n\n",
-       "scripter: test.script:1:1: warning: a line of one character is skipped\n    1 | d\n      | ^\n"},
+       "scripter: test.script:1:1: warning: a line of one character is skipped\n    1 | d\n      | "
+       "^\n"},
       {"leading and trailing spaces", "   dump   \n", "source lines : 2\n\n" + emptyListing + "\n"},
       {"high bytes are ordinary", "\xff\xfe dump\ndump \xc3\xa9\n",
        "source lines : 3\n\n" + emptyListing + "\n",
-       "scripter: test.script:1:1: warning: unknown command \"\\xff\\xfe\"\n    1 | \\xff\\xfe dump\n      | ^\nscripter: test.script:2:6: warning: extra words from \"\\xc3\\xa9\" on are ignored\n    2 | dump \xC3\xA9\n      |      ^\n"},
+       "scripter: test.script:1:1: warning: unknown command \"\\xff\\xfe\"\n    1 | \\xff\\xfe "
+       "dump\n      | ^\nscripter: test.script:2:6: warning: extra words from \"\xC3\xA9\" on are "
+       "ignored\n    2 | dump \xC3\xA9\n      |      ^\n"},
   };
   for (const auto& c : cases) expectInBothRuns(c);
 }
@@ -74,15 +86,18 @@ TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
        "source lines : 3\n\n\n1 : # c\r\n2 : \n\n"},
       {"empty and one-character lines", "debug true\n\nx\n",
        "source lines : 4\n\n\n1 : \n2 : \n3 : \n\n",
-       "scripter: test.script:3:1: warning: a line of one character is skipped\n    3 | x\n      | ^\n"},
+       "scripter: test.script:3:1: warning: a line of one character is skipped\n    3 | x\n      | "
+       "^\n"},
       {"two spaces are two empty tokens", "debug on\n  \n",
        "source lines : 3\n\n\n1 :   \n\n2 : \n\n"},
       {"a tab before dump runs nothing", "debug on\n\tdump\n",
        "source lines : 3\n\n\n1 :  dump \n\n2 : \n\n",
-       "scripter: test.script:2:1: warning: the first word is empty: a tab is not skipped as leading spaces are\n    2 | \tdump\n      | ^\n"},
+       "scripter: test.script:2:1: warning: the first word is empty: a tab is not skipped as "
+       "leading spaces are\n    2 | \tdump\n      | ^\n"},
       {"unknown words are still echoed", "debug on\nHello World\n",
        "source lines : 3\n\n\n1 : Hello World \n\n2 : \n\n",
-       "scripter: test.script:2:1: warning: unknown command \"Hello\"\n    2 | Hello World\n      | ^\n"},
+       "scripter: test.script:2:1: warning: unknown command \"Hello\"\n    2 | Hello World\n      "
+       "| ^\n"},
       {"quotes stay in the echo", "debug on\nset s = \"a b\"\n",
        "source lines : 3\n\n\n1 : set s = \"a b\" \n\n2 : \n\n"},
   };
@@ -134,7 +149,16 @@ TEST(statements, createAddAndListVariables) {
        "set a = 0\nset b = -2147483648\nset c = \"\"\nset d = \"\nset e = \"5\"\n"
        "set f = 007\nset g = +7\nset h = -0\nset i = 2147483648\nset j = 1e3\nset k = 'q'\ndump\n",
        "source lines : 13\n\n" + listing({"a:0", "b:-2147483648", "c:", "d:", "e:5"}) + "\n",
-       "scripter: test.script:6:9: warning: set creates nothing: \"007\" is no integer: an integer has no leading zeros\n    6 | set f = 007\n      |         ^\nscripter: test.script:7:9: warning: set creates nothing: \"+7\" is no integer: an integer has no plus sign\n    7 | set g = +7\n      |         ^\nscripter: test.script:8:9: warning: set creates nothing: \"-0\" is no integer: zero is written 0\n    8 | set h = -0\n      |         ^\nscripter: test.script:9:9: warning: set creates nothing: \"2147483648\" is out of the 32-bit range of an integer\n    9 | set i = 2147483648\n      |         ^\nscripter: test.script:10:9: warning: set creates nothing: \"1e3\" is no literal\n   10 | set j = 1e3\n      |         ^\nscripter: test.script:11:9: warning: set creates nothing: 'q' is no string: strings take double quotes\n   11 | set k = 'q'\n      |         ^\n"},
+       "scripter: test.script:6:9: warning: set creates nothing: \"007\" is no integer: an integer "
+       "has no leading zeros\n    6 | set f = 007\n      |         ^\nscripter: test.script:7:9: "
+       "warning: set creates nothing: \"+7\" is no integer: an integer has no plus sign\n    7 | "
+       "set g = +7\n      |         ^\nscripter: test.script:8:9: warning: set creates nothing: "
+       "\"-0\" is no integer: zero is written 0\n    8 | set h = -0\n      |         ^\nscripter: "
+       "test.script:9:9: warning: set creates nothing: \"2147483648\" is out of the 32-bit range "
+       "of an integer\n    9 | set i = 2147483648\n      |         ^\nscripter: test.script:10:9: "
+       "warning: set creates nothing: \"1e3\" is no literal\n   10 | set j = 1e3\n      |         "
+       "^\nscripter: test.script:11:9: warning: set creates nothing: 'q' is no string: strings "
+       "take double quotes\n   11 | set k = 'q'\n      |         ^\n"},
       {"strings keep spaces and tabs", "set s = \"a \tb\"\nadd s \" c\"\ndump\n",
        "source lines : 4\n\n" + listing({"s:a \tb c"}) + "\n"},
       {"sums from variables, self-add and wraparound",
@@ -146,13 +170,28 @@ TEST(statements, createAddAndListVariables) {
        "set i = 1\nset s = \"a\"\nadd i \"x\"\nadd s 5\nadd i s\nadd s i\nadd i nope\nadd i 007\n"
        "add i +1\nadd i  1\nset i = 9\nset t = i\ndump\n",
        "source lines : 14\n\n" + listing({"i:1", "s:a"}) + "\n",
-       "scripter: test.script:3:7: warning: add changes nothing: the integer \"i\" takes no string\n    3 | add i \"x\"\n      |       ^\nscripter: test.script:4:7: warning: add changes nothing: the string \"s\" takes no integer\n    4 | add s 5\n      |       ^\nscripter: test.script:5:7: warning: add changes nothing: \"i\" is an integer and \"s\" a string\n    5 | add i s\n      |       ^\nscripter: test.script:6:7: warning: add changes nothing: \"s\" is a string and \"i\" an integer\n    6 | add s i\n      |       ^\nscripter: test.script:7:7: warning: add changes nothing: \"nope\" is no variable\n    7 | add i nope\n      |       ^\nscripter: test.script:8:7: warning: add changes nothing: \"007\" is no integer: an integer has no leading zeros\n    8 | add i 007\n      |       ^\nscripter: test.script:9:7: warning: add changes nothing: \"+1\" is no integer: an integer has no plus sign\n    9 | add i +1\n      |       ^\nscripter: test.script:10:7: warning: add changes nothing: the value is empty; two spaces make an empty word\n   10 | add i  1\n      |       ^\nscripter: test.script:11:5: warning: \"i\" already exists; set does not change it\n   11 | set i = 9\n      |     ^\nscripter: test.script:12:9: warning: set creates nothing: \"i\" is no literal\n   12 | set t = i\n      |         ^\n"},
+       "scripter: test.script:3:7: warning: add changes nothing: the integer \"i\" takes no "
+       "string\n    3 | add i \"x\"\n      |       ^\nscripter: test.script:4:7: warning: add "
+       "changes nothing: the string \"s\" takes no integer\n    4 | add s 5\n      |       "
+       "^\nscripter: test.script:5:7: warning: add changes nothing: \"i\" is an integer and \"s\" "
+       "a string\n    5 | add i s\n      |       ^\nscripter: test.script:6:7: warning: add "
+       "changes nothing: \"s\" is a string and \"i\" an integer\n    6 | add s i\n      |       "
+       "^\nscripter: test.script:7:7: warning: add changes nothing: \"nope\" is no variable\n    7 "
+       "| add i nope\n      |       ^\nscripter: test.script:8:7: warning: add changes nothing: "
+       "\"007\" is no integer: an integer has no leading zeros\n    8 | add i 007\n      |       "
+       "^\nscripter: test.script:9:7: warning: add changes nothing: \"+1\" is no integer: an "
+       "integer has no plus sign\n    9 | add i +1\n      |       ^\nscripter: test.script:10:7: "
+       "warning: add changes nothing: the value is empty; two spaces make an empty word\n   10 | "
+       "add i  1\n      |       ^\nscripter: test.script:11:5: warning: \"i\" already exists; set "
+       "does not change it\n   11 | set i = 9\n      |     ^\nscripter: test.script:12:9: warning: "
+       "set creates nothing: \"i\" is no literal\n   12 | set t = i\n      |         ^\n"},
       {"the empty name and a literal-named variable",
        "set  = 5\nset 5 = 3\nadd 5 1\nadd x 5\nset \"q\"= 1\ndump\n",
        "source lines : 7\n\n" + listing({":5", "5:4", "x:5", "\"q\":1"}) + "\n"},
       {"set x = with nothing after it creates nothing", "set x =\ndump\n",
        "source lines : 3\n\n" + emptyListing + "\n",
-       "scripter: test.script:1:8: warning: set creates nothing: there is no value after \"=\"\n    1 | set x =\n      |        ^\n"},
+       "scripter: test.script:1:8: warning: set creates nothing: there is no value after \"=\"\n   "
+       " 1 | set x =\n      |        ^\n"},
   };
   for (const auto& c : cases) expectInBothRuns(c);
 }
@@ -171,7 +210,9 @@ TEST(statements, stopTheRunAtTheirFatalErrors) {
        "source lines : 4\n\n\n1 : set \nerror \n",
        "scripter: test.script:2:4: " + setStop + "    2 | set  \n      |    ^\n", 1},
       {"an empty third word", "#\nset \"a\" = 1\ndump\n", stopped,
-       "scripter: test.script:2:8: \"=\" expected as the third word of set; the space after a closing quote makes an empty word\n    2 | set \"a\" = 1\n      |        ^\n", 1},
+       "scripter: test.script:2:8: \"=\" expected as the third word of set; the space after a "
+       "closing quote makes an empty word\n    2 | set \"a\" = 1\n      |        ^\n",
+       1},
       {"tabs after the command word", "#\nset\tx\t5 \ndump\n", stopped,
        "scripter: test.script:2:7: " + setStop + "    2 | set\tx\t5 \n      |    \t \t^\n", 1},
       {"a control byte is escaped", "#\nset \x01 \x02\ndump\n", stopped,
@@ -184,10 +225,12 @@ TEST(statements, stopTheRunAtTheirFatalErrors) {
        1},
       {"add to a new name from the empty token", "set a = 1\nadd x  3\ndump\n",
        "source lines : 4\n\ndon't hav name : x\n" + listing({"a:1"}),
-       "scripter: test.script:2:7: add creates \"x\" only from a literal, and the value is empty; two spaces make an empty word\n    2 | add x  3\n      |       ^\n",
+       "scripter: test.script:2:7: add creates \"x\" only from a literal, and the value is empty; "
+       "two spaces make an empty word\n    2 | add x  3\n      |       ^\n",
        1},
       {"add with no value", "add x\n", "source lines : 2\n\ndon't hav name : x\n" + emptyListing,
-       "scripter: test.script:1:6: add creates \"x\" only from a literal, and there is no value after \"x\"\n    1 | add x\n      |      ^\n",
+       "scripter: test.script:1:6: add creates \"x\" only from a literal, and there is no value "
+       "after \"x\"\n    1 | add x\n      |      ^\n",
        1},
   };
   for (const auto& c : cases) expectInBothRuns(c);
