@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/binaryRun.h"
+#include "tests/diagnosticText.h"
 #include "tests/inProcessRun.h"
 #include "tests/listing.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 const std::string header1 = "source lines : 1\n\n";
 const std::string emptyListing = listing({});
+const std::string oneCharacter = "a line of one character is skipped";
+const std::string tabFirst = "the first word is empty: a tab is not skipped as leading spaces are";
 
 // The case run end to end and in this process. In process the interpreter alone runs: its output
 // must be the binary's stdout and it must stop where the binary's status is 1; the diagnostic on
@@ -35,40 +38,32 @@ TEST(runLoop, countsLinesSkipsBlanksAndComments) {
       {"no final line feed", "dump", header1 + emptyListing + "\n"},
       {"only line feeds", "\n\n\n", "source lines : 4\n\n\n"},
       {"comments and blanks", "# a\n   # b\n\n \n  \n   \nx\n", "source lines : 8\n\n\n",
-       "scripter: test.script:7:1: warning: a line of one character is skipped\n    7 | x\n      | "
-       "^\n"},
+       warningAt(7, 1, oneCharacter, "x")},
       {"tab before a comment is no comment", "\t# dump\n", "source lines : 2\n\n\n",
-       "scripter: test.script:1:1: warning: the first word is empty: a tab is not skipped as "
-       "leading spaces are\n    1 | \t# dump\n      | ^\n"},
+       warningAt(1, 1, tabFirst, "\t# dump")},
       {"tab before dump: the first token is empty", "\tdump\n", "source lines : 2\n\n\n",
-       "scripter: test.script:1:1: warning: the first word is empty: a tab is not skipped as "
-       "leading spaces are\n    1 | \tdump\n      | ^\n"},
+       warningAt(1, 1, tabFirst, "\tdump")},
       {"CR LF lines", "dump\r\n# c\r\n\r\nDUMP\r\n",
        "source lines : 5\n\n" + emptyListing + emptyListing + "\n"},
       {"CR-only file is one line, and CR separates tokens", "dump\rx\r",
        header1 + emptyListing + "\n",
-       "scripter: test.script:1:6: warning: extra words from \"x\" on are ignored\n    1 | "
-       "dump\\x0dx\n      |         ^\n"},
+       diagnosticAt(1, 6, "warning: extra words from \"x\" on are ignored", "dump\\x0dx", 8)},
       {"command words in any case, extra tokens ignored", "DUMP\nDump\ndUmP extra tokens\n",
        "source lines : 4\n\n" + emptyListing + emptyListing + emptyListing + "\n",
-       "scripter: test.script:3:6: warning: extra words from \"extra\" on are ignored\n    3 | "
-       "dUmP extra tokens\n      |      ^\n"},
+       warningAt(3, 6, "extra words from \"extra\" on are ignored", "dUmP extra tokens")},
       {"unknown words, sub and quoted words do nothing", "sub x 1\nprint x\n\"dump\"\nd\n",
        "source lines : 5\n\n\n",
-       "scripter: test.script:1:1: warning: sub is reserved and does nothing\n    1 | sub x 1\n    "
-       "  | ^\nscripter: test.script:2:1: warning: unknown command \"print\"\n    2 | print x\n    "
-       "  | ^\nscripter: test.script:3:1: warning: unknown command \"dump\": a command word takes "
-       "no quotes\n    3 | \"dump\"\n      | ^\nscripter: test.script:4:1: warning: a line of one "
-       "character is skipped\n    4 | d\n      | ^\n"},
+       warningAt(1, 1, "sub is reserved and does nothing", "sub x 1") +
+           warningAt(2, 1, "unknown command \"print\"", "print x") +
+           warningAt(3, 1, "unknown command \"dump\": a command word takes no quotes", "\"dump\"") +
+           warningAt(4, 1, oneCharacter, "d")},
       {"a line of one character trims away", "d\n#\n \n", "source lines : 4\n\n\n",
-       "scripter: test.script:1:1: warning: a line of one character is skipped\n    1 | d\n      | "
-       "^\n"},
+       warningAt(1, 1, oneCharacter, "d")},
       {"leading and trailing spaces", "   dump   \n", "source lines : 2\n\n" + emptyListing + "\n"},
       {"high bytes are ordinary", "\xff\xfe dump\ndump \xc3\xa9\n",
        "source lines : 3\n\n" + emptyListing + "\n",
-       "scripter: test.script:1:1: warning: unknown command \"\\xff\\xfe\"\n    1 | \\xff\\xfe "
-       "dump\n      | ^\nscripter: test.script:2:6: warning: extra words from \"\xC3\xA9\" on are "
-       "ignored\n    2 | dump \xC3\xA9\n      |      ^\n"},
+       warningAt(1, 1, "unknown command \"\\xff\\xfe\"", "\\xff\\xfe dump") +
+           warningAt(2, 6, "extra words from \"\xc3\xa9\" on are ignored", "dump \xc3\xa9")},
   };
   for (const auto& c : cases) expectInBothRuns(c);
 }
@@ -85,19 +80,14 @@ TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
       {"a CR LF comment keeps its carriage return", "debug on\r\n# c\r\n",
        "source lines : 3\n\n\n1 : # c\r\n2 : \n\n"},
       {"empty and one-character lines", "debug true\n\nx\n",
-       "source lines : 4\n\n\n1 : \n2 : \n3 : \n\n",
-       "scripter: test.script:3:1: warning: a line of one character is skipped\n    3 | x\n      | "
-       "^\n"},
+       "source lines : 4\n\n\n1 : \n2 : \n3 : \n\n", warningAt(3, 1, oneCharacter, "x")},
       {"two spaces are two empty tokens", "debug on\n  \n",
        "source lines : 3\n\n\n1 :   \n\n2 : \n\n"},
       {"a tab before dump runs nothing", "debug on\n\tdump\n",
-       "source lines : 3\n\n\n1 :  dump \n\n2 : \n\n",
-       "scripter: test.script:2:1: warning: the first word is empty: a tab is not skipped as "
-       "leading spaces are\n    2 | \tdump\n      | ^\n"},
+       "source lines : 3\n\n\n1 :  dump \n\n2 : \n\n", warningAt(2, 1, tabFirst, "\tdump")},
       {"unknown words are still echoed", "debug on\nHello World\n",
        "source lines : 3\n\n\n1 : Hello World \n\n2 : \n\n",
-       "scripter: test.script:2:1: warning: unknown command \"Hello\"\n    2 | Hello World\n      "
-       "| ^\n"},
+       warningAt(2, 1, "unknown command \"Hello\"", "Hello World")},
       {"quotes stay in the echo", "debug on\nset s = \"a b\"\n",
        "source lines : 3\n\n\n1 : set s = \"a b\" \n\n2 : \n\n"},
   };
@@ -105,11 +95,6 @@ TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
 }
 
 TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
-  const auto warning = [](const std::string& column, const std::string& message,
-                          const std::string& line, const std::string& caret) {
-    return "scripter: test.script:1:" + column + ": warning: " + message + "\n    1 | " + line +
-           "\n      | " + caret + "^\n";
-  };
   const std::string off = "debug switches the trace off: ";
   const struct {
     std::string operand;
@@ -122,15 +107,14 @@ TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
       {" FALSE", false, ""},
       {" on\r", true, ""},
       {" on extra", true,
-       warning("10", "extra words from \"extra\" on are ignored", "debug on extra", "         ")},
-      {" 1", false, warning("7", off + "\"1\" is neither on nor off", "debug 1", "      ")},
-      {" yes", false, warning("7", off + "\"yes\" is neither on nor off", "debug yes", "      ")},
+       warningAt(1, 10, "extra words from \"extra\" on are ignored", "debug on extra")},
+      {" 1", false, warningAt(1, 7, off + "\"1\" is neither on nor off", "debug 1")},
+      {" yes", false, warningAt(1, 7, off + "\"yes\" is neither on nor off", "debug yes")},
       {"  on", false,
-       warning("7", off + "the word after it is empty; two spaces make an empty word", "debug  on",
-               "      ")},
-      {" \"on\"", false,
-       warning("7", off + "\"on\" is neither on nor off", "debug \"on\"", "      ")},
-      {"", false, warning("6", off + "on or off is missing after it", "debug", "     ")},
+       warningAt(1, 7, off + "the word after it is empty; two spaces make an empty word",
+                 "debug  on")},
+      {" \"on\"", false, warningAt(1, 7, off + "\"on\" is neither on nor off", "debug \"on\"")},
+      {"", false, warningAt(1, 6, off + "on or off is missing after it", "debug")},
   };
   for (const auto& c : cases) {
     expectInBothRuns({c.operand.c_str(), "debug" + c.operand + "\ndump\n",
@@ -149,16 +133,19 @@ TEST(statements, createAddAndListVariables) {
        "set a = 0\nset b = -2147483648\nset c = \"\"\nset d = \"\nset e = \"5\"\n"
        "set f = 007\nset g = +7\nset h = -0\nset i = 2147483648\nset j = 1e3\nset k = 'q'\ndump\n",
        "source lines : 13\n\n" + listing({"a:0", "b:-2147483648", "c:", "d:", "e:5"}) + "\n",
-       "scripter: test.script:6:9: warning: set creates nothing: \"007\" is no integer: an integer "
-       "has no leading zeros\n    6 | set f = 007\n      |         ^\nscripter: test.script:7:9: "
-       "warning: set creates nothing: \"+7\" is no integer: an integer has no plus sign\n    7 | "
-       "set g = +7\n      |         ^\nscripter: test.script:8:9: warning: set creates nothing: "
-       "\"-0\" is no integer: zero is written 0\n    8 | set h = -0\n      |         ^\nscripter: "
-       "test.script:9:9: warning: set creates nothing: \"2147483648\" is out of the 32-bit range "
-       "of an integer\n    9 | set i = 2147483648\n      |         ^\nscripter: test.script:10:9: "
-       "warning: set creates nothing: \"1e3\" is no literal\n   10 | set j = 1e3\n      |         "
-       "^\nscripter: test.script:11:9: warning: set creates nothing: 'q' is no string: strings "
-       "take double quotes\n   11 | set k = 'q'\n      |         ^\n"},
+       [] {
+         const std::string none = "set creates nothing: ";
+         return warningAt(6, 9, none + "\"007\" is no integer: an integer has no leading zeros",
+                          "set f = 007") +
+                warningAt(7, 9, none + "\"+7\" is no integer: an integer has no plus sign",
+                          "set g = +7") +
+                warningAt(8, 9, none + "\"-0\" is no integer: zero is written 0", "set h = -0") +
+                warningAt(9, 9, none + "\"2147483648\" is out of the 32-bit range of an integer",
+                          "set i = 2147483648") +
+                warningAt(10, 9, none + "\"1e3\" is no literal", "set j = 1e3") +
+                warningAt(11, 9, none + "'q' is no string: strings take double quotes",
+                          "set k = 'q'");
+       }()},
       {"strings keep spaces and tabs", "set s = \"a \tb\"\nadd s \" c\"\ndump\n",
        "source lines : 4\n\n" + listing({"s:a \tb c"}) + "\n"},
       {"sums from variables, self-add and wraparound",
@@ -170,28 +157,28 @@ TEST(statements, createAddAndListVariables) {
        "set i = 1\nset s = \"a\"\nadd i \"x\"\nadd s 5\nadd i s\nadd s i\nadd i nope\nadd i 007\n"
        "add i +1\nadd i  1\nset i = 9\nset t = i\ndump\n",
        "source lines : 14\n\n" + listing({"i:1", "s:a"}) + "\n",
-       "scripter: test.script:3:7: warning: add changes nothing: the integer \"i\" takes no "
-       "string\n    3 | add i \"x\"\n      |       ^\nscripter: test.script:4:7: warning: add "
-       "changes nothing: the string \"s\" takes no integer\n    4 | add s 5\n      |       "
-       "^\nscripter: test.script:5:7: warning: add changes nothing: \"i\" is an integer and \"s\" "
-       "a string\n    5 | add i s\n      |       ^\nscripter: test.script:6:7: warning: add "
-       "changes nothing: \"s\" is a string and \"i\" an integer\n    6 | add s i\n      |       "
-       "^\nscripter: test.script:7:7: warning: add changes nothing: \"nope\" is no variable\n    7 "
-       "| add i nope\n      |       ^\nscripter: test.script:8:7: warning: add changes nothing: "
-       "\"007\" is no integer: an integer has no leading zeros\n    8 | add i 007\n      |       "
-       "^\nscripter: test.script:9:7: warning: add changes nothing: \"+1\" is no integer: an "
-       "integer has no plus sign\n    9 | add i +1\n      |       ^\nscripter: test.script:10:7: "
-       "warning: add changes nothing: the value is empty; two spaces make an empty word\n   10 | "
-       "add i  1\n      |       ^\nscripter: test.script:11:5: warning: \"i\" already exists; set "
-       "does not change it\n   11 | set i = 9\n      |     ^\nscripter: test.script:12:9: warning: "
-       "set creates nothing: \"i\" is no literal\n   12 | set t = i\n      |         ^\n"},
+       [] {
+         const std::string none = "add changes nothing: ";
+         return warningAt(3, 7, none + "the integer \"i\" takes no string", "add i \"x\"") +
+                warningAt(4, 7, none + "the string \"s\" takes no integer", "add s 5") +
+                warningAt(5, 7, none + "\"i\" is an integer and \"s\" a string", "add i s") +
+                warningAt(6, 7, none + "\"s\" is a string and \"i\" an integer", "add s i") +
+                warningAt(7, 7, none + "\"nope\" is no variable", "add i nope") +
+                warningAt(8, 7, none + "\"007\" is no integer: an integer has no leading zeros",
+                          "add i 007") +
+                warningAt(9, 7, none + "\"+1\" is no integer: an integer has no plus sign",
+                          "add i +1") +
+                warningAt(10, 7, none + "the value is empty; two spaces make an empty word",
+                          "add i  1") +
+                warningAt(11, 5, "\"i\" already exists; set does not change it", "set i = 9") +
+                warningAt(12, 9, "set creates nothing: \"i\" is no literal", "set t = i");
+       }()},
       {"the empty name and a literal-named variable",
        "set  = 5\nset 5 = 3\nadd 5 1\nadd x 5\nset \"q\"= 1\ndump\n",
        "source lines : 7\n\n" + listing({":5", "5:4", "x:5", "\"q\":1"}) + "\n"},
       {"set x = with nothing after it creates nothing", "set x =\ndump\n",
        "source lines : 3\n\n" + emptyListing + "\n",
-       "scripter: test.script:1:8: warning: set creates nothing: there is no value after \"=\"\n   "
-       " 1 | set x =\n      |        ^\n"},
+       warningAt(1, 8, "set creates nothing: there is no value after \"=\"", "set x =")},
   };
   for (const auto& c : cases) expectInBothRuns(c);
 }
@@ -210,8 +197,10 @@ TEST(statements, stopTheRunAtTheirFatalErrors) {
        "source lines : 4\n\n\n1 : set \nerror \n",
        "scripter: test.script:2:4: " + setStop + "    2 | set  \n      |    ^\n", 1},
       {"an empty third word", "#\nset \"a\" = 1\ndump\n", stopped,
-       "scripter: test.script:2:8: \"=\" expected as the third word of set; the space after a "
-       "closing quote makes an empty word\n    2 | set \"a\" = 1\n      |        ^\n",
+       stopAt(2, 8,
+              "\"=\" expected as the third word of set; the space after a closing quote makes an "
+              "empty word",
+              "set \"a\" = 1"),
        1},
       {"tabs after the command word", "#\nset\tx\t5 \ndump\n", stopped,
        "scripter: test.script:2:7: " + setStop + "    2 | set\tx\t5 \n      |    \t \t^\n", 1},
@@ -225,12 +214,14 @@ TEST(statements, stopTheRunAtTheirFatalErrors) {
        1},
       {"add to a new name from the empty token", "set a = 1\nadd x  3\ndump\n",
        "source lines : 4\n\ndon't hav name : x\n" + listing({"a:1"}),
-       "scripter: test.script:2:7: add creates \"x\" only from a literal, and the value is empty; "
-       "two spaces make an empty word\n    2 | add x  3\n      |       ^\n",
+       stopAt(2, 7,
+              "add creates \"x\" only from a literal, and the value is empty; two spaces make an "
+              "empty word",
+              "add x  3"),
        1},
       {"add with no value", "add x\n", "source lines : 2\n\ndon't hav name : x\n" + emptyListing,
-       "scripter: test.script:1:6: add creates \"x\" only from a literal, and there is no value "
-       "after \"x\"\n    1 | add x\n      |      ^\n",
+       stopAt(1, 6, "add creates \"x\" only from a literal, and there is no value after \"x\"",
+              "add x"),
        1},
   };
   for (const auto& c : cases) expectInBothRuns(c);

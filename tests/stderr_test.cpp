@@ -7,21 +7,12 @@
 #include <string>
 
 #include "tests/binaryRun.h"
+#include "tests/diagnosticText.h"
 #include "tests/listing.h"
 
 namespace {
 
 const std::string emptyListing = listing({});
-
-// A warning's three lines, for a line of the script numbered below 10000.
-std::string warning(int lineNumber, int column, const std::string& message, const std::string& line,
-                    const std::string& caretIndent) {
-  std::string number = std::to_string(lineNumber);
-  number.insert(0, 5 - number.size(), ' ');
-  return "scripter: test.script:" + std::to_string(lineNumber) + ":" + std::to_string(column) +
-         ": warning: " + message + "\n" + number + " | " + line + "\n      | " + caretIndent +
-         "^\n";
-}
 
 }  // namespace
 
@@ -31,7 +22,7 @@ TEST(warnings, followTheOutputOfTheLinesBeforeThem) {
   const runResult result = runBinary("set x = 1\nsett x = 2\ndump\nset x = 3\n", together);
   EXPECT_EQ(result.out,
             "source lines : 5\n\n" +
-                warning(2, 1, "unknown command \"sett\"; did you mean \"set\"?", "sett x = 2", "") +
+                warningAt(2, 1, "unknown command \"sett\"; did you mean \"set\"?", "sett x = 2") +
                 listing({"x:1"}) +
                 warning(4, 5, "\"x\" already exists; set does not change it", "set x = 3", "    ") +
                 "\n");
@@ -44,7 +35,7 @@ TEST(warnings, stopAtTheirCapAndOneLineCountsTheRest) {
   for (int i = 1; i <= 250; ++i) {
     script += "dupm\n";
     if (i <= 100)
-      err += warning(i, 1, "unknown command \"dupm\"; did you mean \"dump\"?", "dupm", "");
+      err += warningAt(i, 1, "unknown command \"dupm\"; did you mean \"dump\"?", "dupm");
   }
   err += "scripter: test.script: warning: 150 more warnings not shown\n";
   expectBinaryRun({"250 warnings", script, "source lines : 251\n\n\n", err});
@@ -55,9 +46,8 @@ TEST(warnings, stopAtTheirCapAndOneLineCountsTheRest) {
   const runResult result = runBinary(million);
   EXPECT_EQ(result.out, "source lines : 1000001\n\n\n");
   EXPECT_EQ(result.status, 0);
-  const std::string last =
-      warning(100, 9, "extra words from \"2\" on are ignored", "add x 1 2", "        ") +
-      "scripter: test.script: warning: 999900 more warnings not shown\n";
+  const std::string last = warningAt(100, 9, "extra words from \"2\" on are ignored", "add x 1 2") +
+                           "scripter: test.script: warning: 999900 more warnings not shown\n";
   ASSERT_GE(result.err.size(), last.size());
   EXPECT_EQ(result.err.substr(result.err.size() - last.size()), last);
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 100 * 3 + 1);
