@@ -24,7 +24,7 @@ TEST(warnings, followTheOutputOfTheLinesBeforeThem) {
             "source lines : 5\n\n" +
                 warningAt(2, 1, "unknown command \"sett\"; did you mean \"set\"?", "sett x = 2") +
                 listing({"x:1"}) +
-                warning(4, 5, "\"x\" already exists; set does not change it", "set x = 3", "    ") +
+                warningAt(4, 5, "\"x\" already exists; set does not change it", "set x = 3") +
                 "\n");
   EXPECT_EQ(result.status, 0);
 }
