@@ -19,11 +19,6 @@
 
 namespace {
 
-// The words a statement reads: the command word and the three after it at most. One more is
-// cut, so that most lines show at once whether they hold words that no statement reads.
-constexpr std::size_t operandCount = 4;
-constexpr std::size_t tokenLimit = operandCount + 1;
-
 // Reads what `fd` holds into `text`, up to its first byte 0 or its end. The length the file
 // reports is only a first guess: reading goes on to the end of the file, however long it is or
 // turns out to be, but stops at a byte 0, so that a device that never ends is read no further.
@@ -154,7 +149,7 @@ stopOrNone scripter::runStep() {
     return std::nullopt;
   }
   // The statements read the first words only: the rest of a line is cut for the trace alone.
-  getTarken(line, lineTokens, tokenLimit, debugOn ? &out : nullptr);
+  getTarken(line, lineTokens, tokensCut, debugOn ? &out : nullptr);
   const tokenList& tokens = lineTokens;
   if (tokens.empty()) {
     // A comment: the trace shows the line itself.
@@ -236,7 +231,7 @@ void scripter::warnOfExtraWords(const tokenList& tokens, std::size_t position) {
       return;
     }
   }
-  if (tokens.size() < tokenLimit) return;
+  if (tokens.size() < tokensCut) return;
   // Every word cut so far is empty, and there are more: look on through the rest of the line.
   tokenList all;
   getTarken(cursor.trimmed, all);

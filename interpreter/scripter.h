@@ -68,6 +68,10 @@ class scripter {
   static void getTarken(std::string_view line, tokenList& tokens,
                         std::size_t limit = std::numeric_limits<std::size_t>::max(),
                         writer* echo = nullptr);
+  // The tokens a line is cut into for its statement: the command word and the three after it
+  // that a statement reads at most, and one more, which shows at once on most lines whether
+  // they hold words that no statement reads.
+  static constexpr std::size_t tokensCut = 5;
   // True when `c` is one of `characters`, a text that ends at a byte 0.
   static constexpr bool existsChar(char c, const char* characters) {
     for (; *characters != '\0'; ++characters) {
