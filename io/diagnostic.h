@@ -26,7 +26,7 @@ std::string quoteWord(std::string_view word);
 // goes under that byte, or just past the end of what is shown when the column is past the line.
 // A trailing carriage return is not shown. The line is escaped as above, a tab staying a tab in
 // both lines, and the caret placed by display columns. A long line is cut to a window of at most
-// 120 columns, at most 60 of them before the caret, that always holds the character at the caret;
-// "..." marks each cut end.
+// 120 columns, at most 60 of them before the caret (a tab reckoned at 8), that always holds the
+// character at the caret; "..." marks each cut end, never inside a character or an escape.
 std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::size_t column);
 
