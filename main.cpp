@@ -21,11 +21,14 @@ enum exitStatus { finished = 0, scriptStopped = 1, failed = 2 };
 
 void writeToStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
-// Written without allocating, since it may follow running out of memory.
-void tellSuppressed(const warningLimit& shown) {
-  if (shown.suppressed() == 0) return;
+// Tells of the warnings of `script` past the cap; written without allocating, since it may follow
+// running out of memory.
+void tellNotShown(const scripter* script) {
+  const std::uint64_t count =
+      script == nullptr ? 0 : warningLimit::notShown(script->warningCount());
+  if (count == 0) return;
   std::fprintf(stderr, "scripter: %s: warning: %llu more warnings not shown\n", scriptName,
-               static_cast<unsigned long long>(shown.suppressed()));
+               static_cast<unsigned long long>(count));
 }
 
 }  // namespace
@@ -37,23 +40,27 @@ int main() {
   int status = finished;
   bool outOfMemory = false;
   warningLimit shown;
+  const scripter* script = nullptr;
   try {
     // Each warning comes after the stdout of the lines before it, on a shared terminal or file.
     warningSink warnings = [&out, &shown](const scriptWarning& warning) {
-      if (!shown.admit()) return;
-      out.flush();
-      writeToStderr(describeAt(scriptName, warning.lineNumber, warning.column,
-                               "warning: ", warning.message, warning.line));
+      if (shown.admit()) {
+        out.flush();
+        writeToStderr(describeAt(scriptName, warning.lineNumber, warning.column,
+                                 "warning: ", warning.message, warning.line));
+      }
+      return !shown.full();
     };
     // Kept reachable to the end: its store can hold millions of variables, and freeing them
     // one by one at exit would buy nothing.
-    static scripter* script = new scripter(out, std::move(warnings));
-    const std::error_code loadFailure = script->loadFile(scriptName);
+    static scripter* kept = new scripter(out, std::move(warnings));
+    script = kept;
+    const std::error_code loadFailure = kept->loadFile(scriptName);
     // A script that could not be read leaves the scripter with no lines, so the run still
     // writes the header "source lines : 0" and the closing line end.
-    const stopOrNone stop = script->run();
+    const stopOrNone stop = kept->run();
     out.flush();  // stdout's bytes come before any diagnostic
-    tellSuppressed(shown);
+    tellNotShown(script);
     if (loadFailure) {
       writeToStderr(describe(std::string(scriptName) + ": " + loadFailure.message()));
       status = failed;
@@ -69,7 +76,7 @@ int main() {
   }
   if (outOfMemory) {
     out.flush();
-    tellSuppressed(shown);
+    tellNotShown(script);
     writeToStderr("scripter: out of memory\n");
     status = failed;
   }

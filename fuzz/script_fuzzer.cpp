@@ -208,11 +208,10 @@ run runOnce(const std::string& text, std::uint64_t lineCount) {
     const std::size_t cursorEnd = text.find('\n', cursorStart);
     check(warning.line == std::string_view(text).substr(cursorStart, cursorEnd - cursorStart));
     check(warning.column >= 1 && warning.column <= warning.line.size() + 1);
-    ++result.warnings;
-    if (shown.admit()) {
-      result.err += describeAt("test.script", warning.lineNumber, warning.column,
-                               "warning: ", warning.message, warning.line);
-    }
+    check(shown.admit());  // the sink is not called again once it takes no more
+    result.err += describeAt("test.script", warning.lineNumber, warning.column,
+                             "warning: ", warning.message, warning.line);
+    return !shown.full();
   });
   script.loadString(text);
   try {
@@ -224,7 +223,10 @@ run runOnce(const std::string& text, std::uint64_t lineCount) {
     result.outOfMemory = true;
     return result;
   }
-  if (shown.suppressed() != 0) result.err += describeSuppressed("test.script", shown.suppressed());
+  result.warnings = script.warningCount();
+  if (const std::uint64_t notShown = warningLimit::notShown(result.warnings); notShown != 0) {
+    result.err += describeSuppressed("test.script", notShown);
+  }
   if (result.stop) {
     result.err += describeAt("test.script", result.stop->lineNumber, result.stop->column, "",
                              result.stop->reason, result.stop->line);

@@ -14,5 +14,7 @@ struct scriptWarning {
   std::string_view line;     // the line as written, without its line feed
 };
 
-// Where the interpreter hands its warnings; main writes them to stderr.
-using warningSink = std::function<void(const scriptWarning&)>;
+// Where the interpreter hands its warnings; main writes them to stderr. It answers whether it
+// takes more: once it says no, the interpreter only counts the lines that would warn, and builds
+// no message for them.
+using warningSink = std::function<bool(const scriptWarning&)>;

@@ -76,7 +76,10 @@ class decimalCounter {
 }  // namespace
 
 scripter::scripter(writer& out, warningSink warnings)
-    : vars(std::make_unique<memory>()), out(out), warnings(std::move(warnings)) {}
+    : vars(std::make_unique<memory>()),
+      out(out),
+      warnings(std::move(warnings)),
+      warningsWanted(static_cast<bool>(this->warnings)) {}
 
 scripter::~scripter() = default;
 
@@ -144,7 +147,7 @@ stopOrNone scripter::runStep() {
     // A line of one character, a typo that is easy to miss, is told; blank lines are not.
     if (cursor.line.size() == 1 && cursor.line != "#" && cursor.line != " " &&
         cursor.line != "\t" && cursor.line != "\r") {
-      warnAt({cursor.line}, 0, "a line of one character is skipped");
+      warnAt({cursor.line}, 0, [&] { return "a line of one character is skipped"; });
     }
     return std::nullopt;
   }
@@ -190,21 +193,18 @@ stopOrNone scripter::runStep() {
       const std::string_view word = operand(tokens, 1);
       debugOn = getBool(word);
       if (!debugOn && !equalsFolded(word, "off") && !equalsFolded(word, "false")) {
-        std::string reason = "debug switches the trace off: ";
-        if (tokens.size() < 2) {
-          reason += "on or off is missing after it";
-        } else if (word.empty()) {
-          reason += "the word after it is empty; " + emptyWordCause(word);
-        } else {
-          reason += quoted(word) + " is neither on nor off";
-        }
-        warnAt(tokens, 1, std::move(reason));
+        warnAt(tokens, 1, [&] {
+          std::string reason = "debug switches the trace off: ";
+          if (tokens.size() < 2) return reason + "on or off is missing after it";
+          if (word.empty()) return reason + "the word after it is empty; " + emptyWordCause(word);
+          return reason + quoted(word) + " is neither on nor off";
+        });
       }
       wordsRead = 2;
       break;
     }
     case subCommand:
-      warnAt(tokens, 0, "sub is reserved and does nothing");
+      warnAt(tokens, 0, [&] { return "sub is reserved and does nothing"; });
       break;
     default:
       warnOfUnknownCommand(tokens);
@@ -217,17 +217,11 @@ stopOrNone scripter::runStep() {
   return std::nullopt;
 }
 
-void scripter::warnAt(const tokenList& tokens, std::size_t position, std::string reason) {
-  ++warningsGiven;
-  if (!warnings) return;
-  warnings(scriptWarning{static_cast<std::uint64_t>(cursor.lineIndex) + 1,
-                         columnOf(tokens, position), std::move(reason), cursor.line});
-}
-
 void scripter::warnOfExtraWords(const tokenList& tokens, std::size_t position) {
   for (std::size_t i = position; i < tokens.size(); ++i) {
     if (!tokens[i].empty()) {
-      warnAt(tokens, i, "extra words from " + quoted(tokens[i]) + " on are ignored");
+      warnAt(tokens, i,
+             [&] { return "extra words from " + quoted(tokens[i]) + " on are ignored"; });
       return;
     }
   }
@@ -237,7 +231,7 @@ void scripter::warnOfExtraWords(const tokenList& tokens, std::size_t position) {
   getTarken(cursor.trimmed, all);
   for (std::size_t i = tokens.size(); i < all.size(); ++i) {
     if (!all[i].empty()) {
-      warnAt(all, i, "extra words from " + quoted(all[i]) + " on are ignored");
+      warnAt(all, i, [&] { return "extra words from " + quoted(all[i]) + " on are ignored"; });
       return;
     }
   }
@@ -249,29 +243,33 @@ void scripter::warnOfUnknownCommand(const tokenList& tokens) {
   if (cursor.trimmed.find_first_not_of(" \t\r") == std::string_view::npos) return;
   if (word.empty()) {
     const char first = cursor.trimmed.front();
-    warnAt(tokens, 0,
-           first == '\t' ? "the first word is empty: a tab is not skipped as leading spaces are"
-                         : "the first word is empty: the line starts with a carriage return");
+    warnAt(tokens, 0, [&] {
+      return first == '\t' ? "the first word is empty: a tab is not skipped as leading spaces are"
+                           : "the first word is empty: the line starts with a carriage return";
+    });
     return;
   }
   constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
   if (word.substr(0, byteOrderMark.size()) == byteOrderMark) {
     const std::string_view rest = word.substr(byteOrderMark.size());
-    warnAt(tokens, 0,
-           commands.getCommand(rest) != -1
-               ? "a byte order mark comes before " + quoted(rest) + "; save the file without it"
-               : "unknown command " + quoted(rest) + " after a byte order mark");
+    warnAt(tokens, 0, [&] {
+      return commands.getCommand(rest) != -1
+                 ? "a byte order mark comes before " + quoted(rest) + "; save the file without it"
+                 : "unknown command " + quoted(rest) + " after a byte order mark";
+    });
     return;
   }
   // A command word in quotes: the quotes are the slip.
   if (getTarkenType(word) == stringLiteral && commands.getCommand(getStr(word)) != -1) {
-    warnAt(tokens, 0, "unknown command " + quoted(word) + ": a command word takes no quotes");
+    warnAt(tokens, 0,
+           [&] { return "unknown command " + quoted(word) + ": a command word takes no quotes"; });
     return;
   }
-  const std::string_view closest = commands.closestCommand(word);
-  warnAt(tokens, 0,
-         "unknown command " + quoted(word) +
-             (closest.empty() ? "" : "; did you mean " + quoted(closest) + "?"));
+  warnAt(tokens, 0, [&] {
+    const std::string_view closest = commands.closestCommand(word);
+    return "unknown command " + quoted(word) +
+           (closest.empty() ? "" : "; did you mean " + quoted(closest) + "?");
+  });
 }
 
 scriptStop scripter::stopAt(const tokenList& tokens, std::size_t position,

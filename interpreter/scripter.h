@@ -100,14 +100,25 @@ class scripter {
   void method_set(const tokenList& tokens);
   stopOrNone method_add(const tokenList& tokens);
 
+  // The lines of the run so far that did nothing, or less than they say: each one warned, or
+  // would have, had the sink taken more.
+  std::uint64_t warningCount() const { return warningsGiven; }
+
   // The store, for the checks that look into it after a run.
   const memory& getVars() const { return *vars; }
 
  private:
   stopOrNone runStep();
-  // Tells `warnings` that the current line does nothing for `reason`, pointing at the word
-  // `position` of its tokens.
-  void warnAt(const tokenList& tokens, std::size_t position, std::string reason);
+  // Tells `warnings` that the current line does nothing for the reason that `reason()` gives,
+  // pointing at the word `position` of its tokens. The reason is worked out only when the sink
+  // takes it, so that a script of a million such lines costs no million messages.
+  template <class reasonMaker>
+  void warnAt(const tokenList& tokens, std::size_t position, reasonMaker&& reason) {
+    ++warningsGiven;
+    if (!warningsWanted) return;
+    warningsWanted = warnings(scriptWarning{static_cast<std::uint64_t>(cursor.lineIndex) + 1,
+                                            columnOf(tokens, position), reason(), cursor.line});
+  }
   // Warns about the first word that is not empty from `position` on, when the line has one: a
   // statement reads none of them.
   void warnOfExtraWords(const tokenList& tokens, std::size_t position);
@@ -133,5 +144,6 @@ class scripter {
   tokenList lineTokens;  // the current line's first tokens, the buffer reused from line to line
   writer& out;
   warningSink warnings;
+  bool warningsWanted;  // false once the sink takes no more, or when there is none
   std::uint64_t warningsGiven = 0;
 };

@@ -34,11 +34,12 @@ void scripter::method_set(const tokenList& tokens) {
   std::string_view name = operand(tokens, 1);
   // An existing name keeps its value, and a name as the value creates nothing.
   if (vars->getAddress(name) != -1) {
-    warnAt(tokens, 1, quoted(name) + " already exists; set does not change it");
+    warnAt(tokens, 1, [&] { return quoted(name) + " already exists; set does not change it"; });
     return;
   }
   if (!createFromLiteral(*vars, name, operand(tokens, 3))) {
-    warnAt(tokens, 3, "set creates nothing: " + whyNoLiteral(tokens, 3, " is no literal"));
+    warnAt(tokens, 3,
+           [&] { return "set creates nothing: " + whyNoLiteral(tokens, 3, " is no literal"); });
   }
 }
 
@@ -67,24 +68,31 @@ stopOrNone scripter::method_add(const tokenList& tokens) {
       if (target->getType() == valueObject::intKind) {
         *static_cast<intObject*>(target) += getInt(value);
       } else {
-        warnAt(tokens, 2, "add changes nothing: the string " + quoted(name) + " takes no integer");
+        warnAt(tokens, 2, [&] {
+          return "add changes nothing: the string " + quoted(name) + " takes no integer";
+        });
       }
       break;
     case stringLiteral:
       if (target->getType() == valueObject::stringKind) {
         *static_cast<stringObject*>(target) += getStr(value);
       } else {
-        warnAt(tokens, 2, "add changes nothing: the integer " + quoted(name) + " takes no string");
+        warnAt(tokens, 2, [&] {
+          return "add changes nothing: the integer " + quoted(name) + " takes no string";
+        });
       }
       break;
     default: {
       const valueObject* source = vars->getMemoryPointer(value);
       if (source == nullptr) {
-        warnAt(tokens, 2, "add changes nothing: " + whyNoLiteral(tokens, 2, " is no variable"));
+        warnAt(tokens, 2, [&] {
+          return "add changes nothing: " + whyNoLiteral(tokens, 2, " is no variable");
+        });
       } else if (source->getType() != target->getType()) {
-        warnAt(tokens, 2,
-               "add changes nothing: " + quoted(name) + " is " + std::string(kindName(*target)) +
-                   " and " + quoted(value) + " " + std::string(kindName(*source)));
+        warnAt(tokens, 2, [&] {
+          return "add changes nothing: " + quoted(name) + " is " + std::string(kindName(*target)) +
+                 " and " + quoted(value) + " " + std::string(kindName(*source));
+        });
       } else if (target->getType() == valueObject::intKind) {
         *static_cast<intObject*>(target) += *static_cast<const intObject*>(source);
       } else if (target->getType() == valueObject::stringKind) {

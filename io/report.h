@@ -20,16 +20,18 @@ std::string describeAt(std::string_view file, std::uint64_t lineNumber, std::siz
 // A diagnostic about no line in particular: "scripter: test.script: No such file or directory".
 std::string describe(std::string_view message);
 
-// Lets the first `cap` warnings of a run through and counts the rest, which one line tells:
+// Lets the first `cap` warnings of a run through; one line tells of the rest:
 //   scripter: test.script: warning: 12 more warnings not shown
 class warningLimit {
  public:
   static constexpr std::uint64_t cap = 100;
 
-  // True while fewer than `cap` warnings have been let through; counts the warning either way.
+  // Counts a warning: true when it is one of the first `cap`, to be shown.
   bool admit() { return ++seen <= cap; }
-  // The warnings not let through.
-  std::uint64_t suppressed() const { return seen > cap ? seen - cap : 0; }
+  // True once `cap` warnings have been let through: no more will be.
+  bool full() const { return seen >= cap; }
+  // Of `total` warnings in a run, those not let through.
+  static std::uint64_t notShown(std::uint64_t total) { return total > cap ? total - cap : 0; }
 
  private:
   std::uint64_t seen = 0;

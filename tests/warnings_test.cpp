@@ -19,6 +19,7 @@ struct warnedRun {
           warnings.push_back(std::to_string(w.lineNumber) + ":" + std::to_string(w.column) + ": " +
                              w.message);
           lines.emplace_back(w.line);
+          return true;
         }) {
     script.loadString(std::move(text));
     stop = script.run();
@@ -237,4 +238,19 @@ TEST(stops, sayWhatMadeAWordEmpty) {
     EXPECT_EQ(run.stop->reason, c.reason);
     EXPECT_EQ(run.warnings, std::vector<std::string>{});
   }
+}
+
+TEST(warnings, areOnlyCountedOnceTheSinkTakesNoMore) {
+  std::string output;
+  writer out(output);
+  std::vector<std::uint64_t> taken;
+  scripter script(out, [&taken](const scriptWarning& w) {
+    taken.push_back(w.lineNumber);
+    return taken.size() < 2;
+  });
+  script.loadString("sub\nsub\ndump\nsub\nsub x\nsett\n");
+  EXPECT_FALSE(script.run());
+  EXPECT_EQ(taken, (std::vector<std::uint64_t>{1, 2}));
+  EXPECT_EQ(script.warningCount(), 5u);
+  EXPECT_EQ(output, "source lines : 7\n\n" + listing({}) + "\n");
 }
