@@ -67,39 +67,6 @@ std::string_view tokenCursor::next() {
   return line.substr(start);
 }
 
-void scripter::getTarken(std::string_view line, tokenList& tokens, std::size_t limit,
-                         writer* echo) {
-  tokens.clear();
-  tokenCursor cursor(line);
-  std::string_view token;
-  if (echo == nullptr) {
-    while (tokens.size() < limit && (token = cursor.next()).data() != nullptr) {
-      tokens.push_back(token);
-    }
-    return;
-  }
-  // The trace walks every token. When they cover the line one space apart, the echo is the line
-  // itself and a space, written in one piece; otherwise a second walk writes them one by one.
-  std::size_t expected = 0;  // where in the line the next token starts if they are one space apart
-  bool spaced = true;
-  while ((token = cursor.next()).data() != nullptr) {
-    if (tokens.size() < limit) tokens.push_back(token);
-    const auto start = static_cast<std::size_t>(token.data() - line.data());
-    spaced = spaced && start == expected && (start == 0 || line[start - 1] == ' ');
-    expected = start + token.size() + 1;
-  }
-  if (spaced && expected == line.size() + 1) {
-    echo->write(line);
-    echo->write(" ");
-    return;
-  }
-  tokenCursor again(line);
-  while ((token = again.next()).data() != nullptr) {
-    echo->write(token);
-    echo->write(" ");
-  }
-}
-
 std::string scripter::emptyWordCause(std::string_view token) const {
   // An empty word begins at the separator that ends it; the byte before it ended the word before.
   const auto at = static_cast<std::size_t>(token.data() - cursor.line.data());

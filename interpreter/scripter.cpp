@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "interpreter/tokenCursor.h"
 #include "io/diagnostic.h"
 #include "io/writer.h"
 #include "store/memory.h"
@@ -147,7 +148,7 @@ stopOrNone scripter::runStep() {
     // A line of one character, a typo that is easy to miss, is told; blank lines are not.
     if (cursor.line.size() == 1 && cursor.line != "#" && cursor.line != " " &&
         cursor.line != "\t" && cursor.line != "\r") {
-      warnAt({cursor.line}, 0, [&] { return "a line of one character is skipped"; });
+      warnAtWord(cursor.line, [] { return "a line of one character is skipped"; });
     }
     return std::nullopt;
   }
@@ -211,27 +212,33 @@ stopOrNone scripter::runStep() {
       break;
   }
   // One warning a line: words past the statement's are told only when nothing else was.
-  if (warningsGiven == warningsBefore && wordsRead != 0 && tokens.size() > wordsRead) {
-    warnOfExtraWords(tokens, wordsRead);
+  if (warningsGiven == warningsBefore && wordsRead != 0) {
+    if (tokens.size() > wordsRead) warnOfExtraWords(tokens, wordsRead);
+    if (warningsGiven == warningsBefore && tokens.size() == tokensCut)
+      warnOfWordsPastTheCut(tokens);
   }
   return std::nullopt;
 }
 
 void scripter::warnOfExtraWords(const tokenList& tokens, std::size_t position) {
+  const auto warnOf = [this](std::string_view word) {
+    warnAtWord(word, [&] { return "extra words from " + quoted(word) + " on are ignored"; });
+  };
   for (std::size_t i = position; i < tokens.size(); ++i) {
-    if (!tokens[i].empty()) {
-      warnAt(tokens, i,
-             [&] { return "extra words from " + quoted(tokens[i]) + " on are ignored"; });
-      return;
-    }
+    if (!tokens[i].empty()) return warnOf(tokens[i]);
   }
-  if (tokens.size() < tokensCut) return;
-  // Every word cut so far is empty, and there are more: look on through the rest of the line.
-  tokenList all;
-  getTarken(cursor.trimmed, all);
-  for (std::size_t i = tokens.size(); i < all.size(); ++i) {
-    if (!all[i].empty()) {
-      warnAt(all, i, [&] { return "extra words from " + quoted(all[i]) + " on are ignored"; });
+}
+
+void scripter::warnOfWordsPastTheCut(const tokenList& tokens) {
+  const std::string_view line = cursor.trimmed;
+  const std::string_view last = tokens.back();
+  const auto lastEnd = static_cast<std::size_t>(last.data() + last.size() - line.data());
+  // Most lines end at the last word cut, or have only separators after it: nothing to walk.
+  if (line.find_first_not_of(" \t\r", lastEnd) == std::string_view::npos) return;
+  tokenCursor rest(line, lastEnd);
+  for (std::string_view word = rest.next(); word.data() != nullptr; word = rest.next()) {
+    if (!word.empty()) {
+      warnAtWord(word, [&] { return "extra words from " + quoted(word) + " on are ignored"; });
       return;
     }
   }
@@ -278,16 +285,14 @@ scriptStop scripter::stopAt(const tokenList& tokens, std::size_t position,
           std::move(reason), std::string(cursor.line)};
 }
 
-std::size_t scripter::columnOf(const tokenList& tokens, std::size_t position) const {
-  const char* word = nullptr;
-  if (position < tokens.size()) {
-    word = tokens[position].data();
-  } else {
+std::size_t scripter::columnOfWord(std::string_view word) const {
+  const char* at = word.data();
+  if (at == nullptr) {
     std::string_view shown = cursor.trimmed;
     if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
-    word = shown.data() + shown.size();
+    at = shown.data() + shown.size();
   }
-  return static_cast<std::size_t>(word - cursor.line.data()) + 1;
+  return static_cast<std::size_t>(at - cursor.line.data()) + 1;
 }
 
 bool scripter::getBool(std::string_view text) {

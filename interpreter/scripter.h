@@ -11,9 +11,10 @@
 #include "interpreter/lineList.h"
 #include "interpreter/scriptStop.h"
 #include "interpreter/scriptWarning.h"
+#include "interpreter/tokenCursor.h"
+#include "io/writer.h"
 
 class memory;
-class writer;
 
 // The tokens of one line, in order; each views the line it came from.
 using tokenList = std::vector<std::string_view>;
@@ -65,13 +66,21 @@ class scripter {
   // Fills `tokens` with the first `limit` tokens of a trimmed line, views into `line`; none for
   // a comment. With `echo`, every token of the line, however many, is written to it, each
   // followed by a space, as the trace shows them.
+  // Inline, since the run loop cuts every line.
   static void getTarken(std::string_view line, tokenList& tokens,
                         std::size_t limit = std::numeric_limits<std::size_t>::max(),
-                        writer* echo = nullptr);
-  // The tokens a line is cut into for its statement: the command word and the three after it
-  // that a statement reads at most, and one more, which shows at once on most lines whether
-  // they hold words that no statement reads.
-  static constexpr std::size_t tokensCut = 5;
+                        writer* echo = nullptr) {
+    if (echo != nullptr) return getTarkenEchoing(line, tokens, limit, *echo);
+    tokens.clear();
+    tokenCursor cursor(line);
+    for (std::string_view token;
+         tokens.size() < limit && (token = cursor.next()).data() != nullptr;) {
+      tokens.push_back(token);
+    }
+  }
+  // The tokens a line is cut into for its statement: the command word and the three after it,
+  // the most that a statement reads.
+  static constexpr std::size_t tokensCut = 4;
   // True when `c` is one of `characters`, a text that ends at a byte 0.
   static constexpr bool existsChar(char c, const char* characters) {
     for (; *characters != '\0'; ++characters) {
@@ -108,20 +117,32 @@ class scripter {
   const memory& getVars() const { return *vars; }
 
  private:
+  // getTarken for the trace, which walks every token of the line and echoes it; inline, like
+  // getTarken, since a traced run cuts every line with it.
+  static void getTarkenEchoing(std::string_view line, tokenList& tokens, std::size_t limit,
+                               writer& echo);
   stopOrNone runStep();
   // Tells `warnings` that the current line does nothing for the reason that `reason()` gives,
   // pointing at the word `position` of its tokens. The reason is worked out only when the sink
   // takes it, so that a script of a million such lines costs no million messages.
   template <class reasonMaker>
   void warnAt(const tokenList& tokens, std::size_t position, reasonMaker&& reason) {
+    warnAtWord(position < tokens.size() ? tokens[position] : std::string_view{}, reason);
+  }
+  // The same about `word`, a view into the current line, or a view of nothing for a word the
+  // line lacks.
+  template <class reasonMaker>
+  void warnAtWord(std::string_view word, reasonMaker&& reason) {
     ++warningsGiven;
     if (!warningsWanted) return;
     warningsWanted = warnings(scriptWarning{static_cast<std::uint64_t>(cursor.lineIndex) + 1,
-                                            columnOf(tokens, position), reason(), cursor.line});
+                                            columnOfWord(word), reason(), cursor.line});
   }
-  // Warns about the first word that is not empty from `position` on, when the line has one: a
-  // statement reads none of them.
+  // Warns about the first word that is not empty among `tokens` from `position` on, when there is
+  // one: a statement reads none of them.
   void warnOfExtraWords(const tokenList& tokens, std::size_t position);
+  // The same for the words of the line past the last of `tokens`, the ones that were not cut.
+  void warnOfWordsPastTheCut(const tokenList& tokens);
   // Warns about a first word that names no command.
   void warnOfUnknownCommand(const tokenList& tokens);
   // Why the word `position` of the current line is no literal, as a phrase for a message: it is
@@ -134,7 +155,11 @@ class scripter {
   scriptStop stopAt(const tokenList& tokens, std::size_t position, std::string reason) const;
   // The column, from 1, of the word `position`; a word the line lacks is placed just past its
   // last word, whatever spaces or carriage return follow it.
-  std::size_t columnOf(const tokenList& tokens, std::size_t position) const;
+  std::size_t columnOf(const tokenList& tokens, std::size_t position) const {
+    return columnOfWord(position < tokens.size() ? tokens[position] : std::string_view{});
+  }
+  // The column of `word`, a view into the current line, or of a word the line lacks.
+  std::size_t columnOfWord(std::string_view word) const;
 
   lineList lines;
   std::unique_ptr<memory> vars;
@@ -147,3 +172,30 @@ class scripter {
   bool warningsWanted;  // false once the sink takes no more, or when there is none
   std::uint64_t warningsGiven = 0;
 };
+
+inline void scripter::getTarkenEchoing(std::string_view line, tokenList& tokens, std::size_t limit,
+                                       writer& echo) {
+  tokens.clear();
+  tokenCursor cursor(line);
+  std::string_view token;
+  // The trace walks every token. When they cover the line one space apart, the echo is the line
+  // itself and a space, written in one piece; otherwise a second walk writes them one by one.
+  std::size_t expected = 0;  // where in the line the next token starts if they are one space apart
+  bool spaced = true;
+  while ((token = cursor.next()).data() != nullptr) {
+    if (tokens.size() < limit) tokens.push_back(token);
+    const auto start = static_cast<std::size_t>(token.data() - line.data());
+    spaced = spaced && start == expected && (start == 0 || line[start - 1] == ' ');
+    expected = start + token.size() + 1;
+  }
+  if (spaced && expected == line.size() + 1) {
+    echo.write(line);
+    echo.write(" ");
+    return;
+  }
+  tokenCursor again(line);
+  while ((token = again.next()).data() != nullptr) {
+    echo.write(token);
+    echo.write(" ");
+  }
+}
