@@ -1,5 +1,6 @@
-// Micro-benchmarks of the per-line work: cutting a line into tokens, classifying a value token,
-// and finding a variable by name in a large store.
+// Micro-benchmarks of the per-line work, through the routines the run loop calls: trimming a line
+// and cutting it into the tokens a statement reads, classifying a value token, and finding a
+// variable by name in a large store.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -17,7 +18,7 @@ void lexer(benchmark::State& state) {
   tokenList tokens;
   for (auto _ : state) {
     for (const std::string& line : lines) {
-      scripter::getTarken(scripter::trim(line), tokens);
+      scripter::getTarken(scripter::trim(line), tokens, scripter::tokensCut);
       benchmark::DoNotOptimize(tokens.data());
     }
   }

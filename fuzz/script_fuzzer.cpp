@@ -2,7 +2,9 @@
 // and checks what holds for every script: the header and its line count; the same bytes from a
 // second run in a fresh interpreter; trace numbers that rise and stay below the line count; a
 // status that agrees with how the output ends; listings whose count matches their body; and a
-// store whose every variable is found by its name at its own position.
+// store whose every variable is found by its name at its own position; and a stderr that holds no
+// byte a terminal would take for a control, no more warnings than the cap and its summary, and
+// columns that lie on the lines they point into.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <string_view>
 
 #include "interpreter/scripter.h"
+#include "io/report.h"
 #include "io/writer.h"
 #include "store/memory.h"
 #include "store/valueObject.h"
@@ -132,17 +135,85 @@ std::string_view lineOf(std::string_view text, std::uint64_t lineNumber) {
   return text.substr(start, text.find('\n', start) - start);
 }
 
+// The length of the valid UTF-8 character at the start of `text`, and its code point; 0 when
+// the bytes there are no character (invalid, overlong, a surrogate, past U+10FFFF, cut short).
+std::size_t decodeCharacter(std::string_view text, char32_t& codePoint) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = lead < 0x80                    ? 1
+                       : lead >= 0xc2 && lead <= 0xdf ? 2
+                       : lead >= 0xe0 && lead <= 0xef ? 3
+                       : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                      : 0;
+  if (length == 0 || length > text.size()) return 0;
+  codePoint = length == 1 ? lead : lead & (0x7f >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xc0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (byte(i) & 0x3f);
+  }
+  const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (codePoint < least[length] || codePoint > 0x10ffff) return 0;
+  if (codePoint >= 0xd800 && codePoint <= 0xdfff) return 0;
+  return length;
+}
+
+// Every byte of stderr is one a terminal shows as text: printable ASCII, a line feed ending each
+// line, a tab only in the excerpt's two lines, and UTF-8 characters that are no controls.
+void checkTerminalSafe(std::string_view err) {
+  for (std::size_t start = 0; start < err.size();) {
+    const std::size_t end = err.find('\n', start);
+    check(end != std::string_view::npos);  // every line is ended
+    const std::string_view line = err.substr(start, end - start);
+    const bool excerpt = line.substr(0, 10) != "scripter: ";
+    for (std::size_t i = 0; i < line.size();) {
+      char32_t c = 0;
+      const std::size_t length = decodeCharacter(line.substr(i), c);
+      check(length != 0);
+      const bool control = c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x61c || c == 0x200e ||
+                           c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
+                           (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029 ||
+                           c == 0xfeff;
+      check(!control || (c == '\t' && excerpt));
+      i += length;
+    }
+    start = end + 1;
+  }
+}
+
 // One run of the script in a fresh scripter, with allocations limited; false when it ran out.
+// `err` is what the program would write to stderr for its warnings and its stop.
 struct run {
   std::string output;
+  std::string err;
   stopOrNone stop;
   bool outOfMemory = false;
+  std::uint64_t warnings = 0;
 };
 
 run runOnce(const std::string& text, std::uint64_t lineCount) {
   run result;
   writer out(result.output);
-  scripter script(out);
+  warningLimit shown;
+  std::uint64_t lastWarned = 0;
+  std::uint64_t cursorNumber = 1;  // a line of the text, and where it starts
+  std::size_t cursorStart = 0;
+  scripter script(out, [&](const scriptWarning& warning) {
+    // Warnings come in the order of their lines, one a line, and each quotes the line its number
+    // names and points into it.
+    check(warning.lineNumber > lastWarned && warning.lineNumber <= lineCount);
+    lastWarned = warning.lineNumber;
+    for (; cursorNumber < warning.lineNumber; ++cursorNumber) {
+      cursorStart = text.find('\n', cursorStart) + 1;
+    }
+    const std::size_t cursorEnd = text.find('\n', cursorStart);
+    check(warning.line == std::string_view(text).substr(cursorStart, cursorEnd - cursorStart));
+    check(warning.column >= 1 && warning.column <= warning.line.size() + 1);
+    ++result.warnings;
+    if (shown.admit()) {
+      result.err += describeAt("test.script", warning.lineNumber, warning.column,
+                               "warning: ", warning.message, warning.line);
+    }
+  });
   script.loadString(text);
   try {
     limitAllocations = true;
@@ -152,6 +223,11 @@ run runOnce(const std::string& text, std::uint64_t lineCount) {
     limitAllocations = false;
     result.outOfMemory = true;
     return result;
+  }
+  if (shown.suppressed() != 0) result.err += describeSuppressed("test.script", shown.suppressed());
+  if (result.stop) {
+    result.err += describeAt("test.script", result.stop->lineNumber, result.stop->column, "",
+                             result.stop->reason, result.stop->line);
   }
   checkStore(script.getVars(), lineCount);
   check(checkListings(result.output) <= script.getVars().size());
@@ -175,10 +251,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same script in another fresh scripter, with another hash key, writes the same bytes.
   const run second = runOnce(text, lineCount);
-  check(!second.outOfMemory && second.output == first.output);
+  check(!second.outOfMemory && second.output == first.output && second.err == first.err);
   check(second.stop.has_value() == first.stop.has_value());
 
   checkTraceNumbers(first.output, lineCount);
+  checkTerminalSafe(first.err);
+  // The cap's warnings, each of three lines, its summary, and the stop's three lines at most.
+  const auto errLines =
+      static_cast<std::uint64_t>(std::count(first.err.begin(), first.err.end(), '\n'));
+  check(errLines == 3 * std::min(first.warnings, warningLimit::cap) +
+                        (first.warnings > warningLimit::cap ? 1 : 0) + (first.stop ? 3 : 0));
   // A finished run ends with its closing line end after another; a stopped one ends with
   // its message or with the listing that follows it.
   check(endsWith(first.output, "\n\n") == !first.stop.has_value());

@@ -10,6 +10,10 @@ class commandList {
 
   // The number of `word`, its ASCII letters compared in lower case; -1 when it is no command.
   int getCommand(std::string_view word) const;
+  // The command word closest to `word`, a word that names none, when it is close enough to be
+  // a typo of it (an edit or two, a swap of neighbours counting as one; letter case ignored);
+  // empty otherwise. The reserved word is never offered.
+  std::string_view closestCommand(std::string_view word) const;
 
   // The number of a word of the table, worked out while compiling; a word not in it fails the
   // build.

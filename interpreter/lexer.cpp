@@ -1,9 +1,11 @@
 // Trimming a line and cutting it into tokens. A token is always a run of adjacent characters
 // of its line, so tokens are views into the line and nothing is copied.
 #include <array>
+#include <string>
 
 #include "interpreter/scripter.h"
 #include "interpreter/tokenCursor.h"
+#include "io/writer.h"
 
 namespace {
 
@@ -65,10 +67,52 @@ std::string_view tokenCursor::next() {
   return line.substr(start);
 }
 
-void scripter::getTarken(std::string_view line, tokenList& tokens) {
+void scripter::getTarken(std::string_view line, tokenList& tokens, std::size_t limit,
+                         writer* echo) {
   tokens.clear();
   tokenCursor cursor(line);
-  for (std::string_view token = cursor.next(); token.data() != nullptr; token = cursor.next()) {
-    tokens.push_back(token);
+  std::string_view token;
+  if (echo == nullptr) {
+    while (tokens.size() < limit && (token = cursor.next()).data() != nullptr) {
+      tokens.push_back(token);
+    }
+    return;
   }
+  // The trace walks every token. When they cover the line one space apart, the echo is the line
+  // itself and a space, written in one piece; otherwise a second walk writes them one by one.
+  std::size_t expected = 0;  // where in the line the next token starts if they are one space apart
+  bool spaced = true;
+  while ((token = cursor.next()).data() != nullptr) {
+    if (tokens.size() < limit) tokens.push_back(token);
+    const auto start = static_cast<std::size_t>(token.data() - line.data());
+    spaced = spaced && start == expected && (start == 0 || line[start - 1] == ' ');
+    expected = start + token.size() + 1;
+  }
+  if (spaced && expected == line.size() + 1) {
+    echo->write(line);
+    echo->write(" ");
+    return;
+  }
+  tokenCursor again(line);
+  while ((token = again.next()).data() != nullptr) {
+    echo->write(token);
+    echo->write(" ");
+  }
+}
+
+std::string scripter::emptyWordCause(std::string_view token) const {
+  // An empty word begins at the separator that ends it; the byte before it ended the word before.
+  const auto at = static_cast<std::size_t>(token.data() - cursor.line.data());
+  if (at == 0 || at >= cursor.line.size()) return "an empty word stands here";
+  const auto nameOf = [](char separator) -> std::string_view {
+    return separator == ' ' ? "space" : separator == '\t' ? "tab" : "carriage return";
+  };
+  const char before = cursor.line[at - 1];
+  const char separator = cursor.line[at];
+  if (roleOf(before) == quote) {
+    return "the " + std::string(nameOf(separator)) + " after a closing quote makes an empty word";
+  }
+  if (before == separator) return "two " + std::string(nameOf(separator)) + "s make an empty word";
+  return "a " + std::string(nameOf(before)) + " and a " + std::string(nameOf(separator)) +
+         " make an empty word";
 }

@@ -4,6 +4,20 @@
 #include <string>
 #include <string_view>
 
+// The piece of `text` that starts at byte `offset` and ends before the next `delimiter` (not
+// empty), or at the end of the text. `offset` moves just past that delimiter; after the last
+// piece it lies past the end of the text. So k delimiters cut a text into k + 1 pieces, the
+// empty ones included.
+inline std::string_view nextPiece(std::string_view text, std::string_view delimiter,
+                                  std::size_t& offset) {
+  const std::string_view rest = text.substr(offset);
+  // A one-byte delimiter, the line feed, is searched as a byte: the library's fastest search.
+  const std::size_t found = delimiter.size() == 1 ? rest.find(delimiter[0]) : rest.find(delimiter);
+  const std::string_view piece = rest.substr(0, found);
+  offset += piece.size() + delimiter.size();
+  return piece;
+}
+
 // A script's text, held once, seen as its lines: the pieces between line feeds, the piece after
 // the last line feed included even when it is empty. A carriage return stays on its line.
 class lineList {
@@ -18,10 +32,7 @@ class lineList {
   // past the end of the text after the last line. Past the end, the line is empty.
   std::string_view next(std::size_t& offset) const {
     if (offset > text.size()) return {};
-    const std::string_view rest = std::string_view(text).substr(offset);
-    const std::string_view line = rest.substr(0, rest.find('\n'));
-    offset += line.size() + 1;
-    return line;
+    return nextPiece(text, "\n", offset);
   }
 
  private:

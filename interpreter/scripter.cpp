@@ -1,4 +1,8 @@
 // Loading a script, the run loop with its trace, and the dispatch of each line's command.
+//
+// The cursor stands before the first line (lineIndex -1, nextLineStart 0) until a line begins;
+// then cursor.line is the line at lineIndex, cursor.trimmed its trimmed form, and nextLineStart
+// the byte just past its line feed, where the next line starts.
 #include "interpreter/scripter.h"
 
 #include <fcntl.h>
@@ -6,19 +10,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
-#include "interpreter/tokenCursor.h"
+#include "io/diagnostic.h"
 #include "io/writer.h"
 #include "store/memory.h"
 
 namespace {
 
-constexpr std::size_t operandCount = 4;  // the command word and the three words after it
-
-// Reads everything `fd` holds into `text`. The length the file reports is only a first guess:
-// reading goes on to the end of the file, however long it is or turns out to be.
-std::error_code readAll(int fd, std::string& text) {
+// Reads what `fd` holds into `text`, up to its first byte 0 or its end. The length the file
+// reports is only a first guess: reading goes on to the end of the file, however long it is or
+// turns out to be, but stops at a byte 0, so that a device that never ends is read no further.
+std::error_code readScript(int fd, std::string& text) {
   struct stat status {};
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
     text.resize(static_cast<std::size_t>(status.st_size));
@@ -26,19 +30,22 @@ std::error_code readAll(int fd, std::string& text) {
   std::size_t filled = 0;
   char probe[4096];
   for (;;) {
-    bool full = filled == text.size();
+    const bool full = filled == text.size();
     char* into = full ? probe : text.data() + filled;
-    std::size_t room = full ? sizeof probe : text.size() - filled;
-    ssize_t got = ::read(fd, into, room);
+    const std::size_t room = full ? sizeof probe : text.size() - filled;
+    const ssize_t got = ::read(fd, into, room);
     if (got < 0) {
       if (errno == EINTR) continue;
       return {errno, std::generic_category()};
     }
     if (got == 0) break;
-    if (full) {
-      text.append(probe, static_cast<std::size_t>(got));
-    }
-    filled += static_cast<std::size_t>(got);
+    const auto* zero =
+        static_cast<const char*>(std::memchr(into, '\0', static_cast<std::size_t>(got)));
+    const std::size_t kept =
+        zero == nullptr ? static_cast<std::size_t>(got) : static_cast<std::size_t>(zero - into);
+    if (full) text.append(probe, kept);
+    filled += kept;
+    if (zero != nullptr) break;
   }
   text.resize(filled);
   return {};
@@ -66,61 +73,26 @@ class decimalCounter {
   std::size_t first = sizeof digits - 1;  // "0"
 };
 
-// Puts the first operandCount tokens of `line` into `tokens`, or, for the trace, walks every
-// token and writes each one followed by a space. When the tokens cover the line one space apart,
-// that echo is the line itself and a space, written in one piece; otherwise a second walk writes
-// the tokens one by one.
-void cutTokens(std::string_view line, tokenList& tokens, writer* echo) {
-  tokens.clear();
-  tokenCursor cursor(line);
-  std::string_view token;
-  if (echo == nullptr) {
-    while (tokens.size() < operandCount && (token = cursor.next()).data() != nullptr) {
-      tokens.push_back(token);
-    }
-    return;
-  }
-  std::size_t expected = 0;  // where in the line the next token starts if they are one space apart
-  bool spaced = true;
-  while ((token = cursor.next()).data() != nullptr) {
-    if (tokens.size() < operandCount) tokens.push_back(token);
-    const auto start = static_cast<std::size_t>(token.data() - line.data());
-    spaced = spaced && start == expected && (start == 0 || line[start - 1] == ' ');
-    expected = start + token.size() + 1;
-  }
-  if (spaced && expected == line.size() + 1) {
-    echo->write(line);
-    echo->write(" ");
-    return;
-  }
-  tokenCursor again(line);
-  while ((token = again.next()).data() != nullptr) {
-    echo->write(token);
-    echo->write(" ");
-  }
-}
-
 }  // namespace
 
-scripter::scripter(writer& out) : vars(std::make_unique<memory>()), out(out) {}
+scripter::scripter(writer& out, warningSink warnings)
+    : vars(std::make_unique<memory>()), out(out), warnings(std::move(warnings)) {}
 
 scripter::~scripter() = default;
 
 std::error_code scripter::loadFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {errno, std::generic_category()};
   std::string text;
   std::error_code failure;
   try {
-    failure = readAll(fd, text);
+    failure = readScript(fd, text);
   } catch (...) {
     ::close(fd);
     throw;
   }
   ::close(fd);
   if (failure) return failure;
-  std::size_t end = text.find('\0');
-  if (end != std::string::npos) text.resize(end);
   loadString(std::move(text));
   return {};
 }
@@ -133,17 +105,14 @@ int scripter::loadString(std::string text) {
 
 std::vector<std::string> scripter::split(std::string_view text, std::string_view delimiter) {
   std::vector<std::string> pieces;
-  for (std::size_t start = 0;;) {
-    const std::size_t found = text.find(delimiter, start);
-    pieces.emplace_back(text.substr(start, found - start));
-    if (found == std::string_view::npos) return pieces;
-    start = found + delimiter.size();
+  for (std::size_t offset = 0; offset <= text.size();) {
+    pieces.emplace_back(nextPiece(text, delimiter, offset));
   }
+  return pieces;
 }
 
 void scripter::init() {
-  lineIndex = -1;
-  nextLineStart = 0;
+  cursor = lineCursor{};
   debugOn = false;
 }
 
@@ -167,13 +136,20 @@ stopOrNone scripter::run() {
 }
 
 stopOrNone scripter::runStep() {
-  ++lineIndex;
-  currentLine = lines.next(nextLineStart);
-  currentTrimmed = trim(currentLine);
-  const std::string_view line = currentTrimmed;
-  if (line.empty()) return std::nullopt;
-  // The statements read four tokens at most: the rest of a line is cut only for the trace.
-  cutTokens(line, lineTokens, debugOn ? &out : nullptr);
+  ++cursor.lineIndex;
+  cursor.line = lines.next(cursor.nextLineStart);
+  cursor.trimmed = trim(cursor.line);
+  const std::string_view line = cursor.trimmed;
+  if (line.empty()) {
+    // A line of one character, a typo that is easy to miss, is told; blank lines are not.
+    if (cursor.line.size() == 1 && cursor.line != "#" && cursor.line != " " &&
+        cursor.line != "\t" && cursor.line != "\r") {
+      warnAt({cursor.line}, 0, "a line of one character is skipped");
+    }
+    return std::nullopt;
+  }
+  // The statements read the first words only: the rest of a line is cut for the trace alone.
+  getTarken(line, lineTokens, tokensCut, debugOn ? &out : nullptr);
   const tokenList& tokens = lineTokens;
   if (tokens.empty()) {
     // A comment: the trace shows the line itself.
@@ -182,37 +158,138 @@ stopOrNone scripter::runStep() {
   }
   if (debugOn) out.lineEnd();
 
+  const std::uint64_t warningsBefore = warningsGiven;
+  std::size_t wordsRead = 0;  // the words the statement reads, its command word included
   switch (commands.getCommand(tokens[0])) {
     case setCommand:
       if (operand(tokens, 2) != "=") {
         out.write("error ");
         out.lineEnd();
-        return stopAt(tokens, 2, "\"=\" expected as the third word of set");
+        std::string reason = "\"=\" expected as the third word of set";
+        // An empty word before it is the likely slip: say what made it.
+        for (std::size_t i = 1; i <= 2 && i < tokens.size(); ++i) {
+          if (tokens[i].empty()) {
+            reason += "; " + emptyWordCause(tokens[i]);
+            break;
+          }
+        }
+        return stopAt(tokens, 2, std::move(reason));
       }
       method_set(tokens);
+      wordsRead = 4;
       break;
     case addCommand:
-      return method_add(tokens);
+      if (stopOrNone stop = method_add(tokens)) return stop;
+      wordsRead = 3;
+      break;
     case dumpCommand:
       vars->dump(out);
+      wordsRead = 1;
       break;
-    case debugCommand:
-      debugOn = getBool(operand(tokens, 1));
+    case debugCommand: {
+      const std::string_view word = operand(tokens, 1);
+      debugOn = getBool(word);
+      if (!debugOn && !equalsFolded(word, "off") && !equalsFolded(word, "false")) {
+        std::string reason = "debug switches the trace off: ";
+        if (tokens.size() < 2) {
+          reason += "on or off is missing after it";
+        } else if (word.empty()) {
+          reason += "the word after it is empty; " + emptyWordCause(word);
+        } else {
+          reason += quoted(word) + " is neither on nor off";
+        }
+        warnAt(tokens, 1, std::move(reason));
+      }
+      wordsRead = 2;
       break;
-    case subCommand:  // reserved: it does nothing
-    default:          // not a command: the line does nothing
+    }
+    case subCommand:
+      warnAt(tokens, 0, "sub is reserved and does nothing");
       break;
+    default:
+      warnOfUnknownCommand(tokens);
+      break;
+  }
+  // One warning a line: words past the statement's are told only when nothing else was.
+  if (warningsGiven == warningsBefore && wordsRead != 0 && tokens.size() > wordsRead) {
+    warnOfExtraWords(tokens, wordsRead);
   }
   return std::nullopt;
 }
 
+void scripter::warnAt(const tokenList& tokens, std::size_t position, std::string reason) {
+  ++warningsGiven;
+  if (!warnings) return;
+  warnings(scriptWarning{static_cast<std::uint64_t>(cursor.lineIndex) + 1,
+                         columnOf(tokens, position), std::move(reason), cursor.line});
+}
+
+void scripter::warnOfExtraWords(const tokenList& tokens, std::size_t position) {
+  for (std::size_t i = position; i < tokens.size(); ++i) {
+    if (!tokens[i].empty()) {
+      warnAt(tokens, i, "extra words from " + quoted(tokens[i]) + " on are ignored");
+      return;
+    }
+  }
+  if (tokens.size() < tokensCut) return;
+  // Every word cut so far is empty, and there are more: look on through the rest of the line.
+  tokenList all;
+  getTarken(cursor.trimmed, all);
+  for (std::size_t i = tokens.size(); i < all.size(); ++i) {
+    if (!all[i].empty()) {
+      warnAt(all, i, "extra words from " + quoted(all[i]) + " on are ignored");
+      return;
+    }
+  }
+}
+
+void scripter::warnOfUnknownCommand(const tokenList& tokens) {
+  const std::string_view word = tokens[0];
+  // A line of nothing but spaces, tabs and carriage returns is blank, whatever its words.
+  if (cursor.trimmed.find_first_not_of(" \t\r") == std::string_view::npos) return;
+  if (word.empty()) {
+    const char first = cursor.trimmed.front();
+    warnAt(tokens, 0,
+           first == '\t' ? "the first word is empty: a tab is not skipped as leading spaces are"
+                         : "the first word is empty: the line starts with a carriage return");
+    return;
+  }
+  constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
+  if (word.substr(0, byteOrderMark.size()) == byteOrderMark) {
+    const std::string_view rest = word.substr(byteOrderMark.size());
+    warnAt(tokens, 0,
+           commands.getCommand(rest) != -1
+               ? "a byte order mark comes before " + quoted(rest) + "; save the file without it"
+               : "unknown command " + quoted(rest) + " after a byte order mark");
+    return;
+  }
+  // A command word in quotes: the quotes are the slip.
+  if (getTarkenType(word) == stringLiteral && commands.getCommand(getStr(word)) != -1) {
+    warnAt(tokens, 0, "unknown command " + quoted(word) + ": a command word takes no quotes");
+    return;
+  }
+  const std::string_view closest = commands.closestCommand(word);
+  warnAt(tokens, 0,
+         "unknown command " + quoted(word) +
+             (closest.empty() ? "" : "; did you mean " + quoted(closest) + "?"));
+}
+
 scriptStop scripter::stopAt(const tokenList& tokens, std::size_t position,
                             std::string reason) const {
-  const char* word = position < tokens.size() ? tokens[position].data()
-                                              : currentTrimmed.data() + currentTrimmed.size();
-  return {static_cast<std::uint64_t>(lineIndex) + 1,
-          static_cast<std::size_t>(word - currentLine.data()) + 1, std::move(reason),
-          std::string(currentLine)};
+  return {static_cast<std::uint64_t>(cursor.lineIndex) + 1, columnOf(tokens, position),
+          std::move(reason), std::string(cursor.line)};
+}
+
+std::size_t scripter::columnOf(const tokenList& tokens, std::size_t position) const {
+  const char* word = nullptr;
+  if (position < tokens.size()) {
+    word = tokens[position].data();
+  } else {
+    std::string_view shown = cursor.trimmed;
+    if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
+    word = shown.data() + shown.size();
+  }
+  return static_cast<std::size_t>(word - cursor.line.data()) + 1;
 }
 
 bool scripter::getBool(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "interpreter/commandList.h"
 #include "interpreter/lineList.h"
 #include "interpreter/scriptStop.h"
+#include "interpreter/scriptWarning.h"
 
 class memory;
 class writer;
@@ -24,29 +26,52 @@ inline std::string_view operand(const tokenList& tokens, std::size_t position) {
 // The token classes of a value token.
 enum tokenClass { integerLiteral = 1, stringLiteral = 2, nameToken = 3 };
 
+// Where the run loop stands in the script.
+struct lineCursor {
+  std::int64_t lineIndex = -1;    // 0-based; the line whose execution began last
+  std::size_t nextLineStart = 0;  // the byte of the text where the line after it starts
+  std::string_view line;          // the line at lineIndex as written, without its line feed
+  std::string_view trimmed;       // the same line trimmed
+};
+
 // The interpreter: it loads a script, runs its lines one after another and writes what they
-// say to the writer it is given. It owns the script's text and the variable store.
+// say to the writer it is given; a line that does nothing is told to `warnings`. It owns the
+// script's text and the variable store.
 class scripter {
  public:
-  explicit scripter(writer& out);
+  explicit scripter(writer& out, warningSink warnings = {});
   ~scripter();
   scripter(const scripter&) = delete;
   scripter& operator=(const scripter&) = delete;
 
   // Loading. loadFile gives the reason the file could not be opened or read, or no error once
-  // it is loaded; the script text is the file's bytes up to the first byte 0.
+  // it is loaded; the script text is the file's bytes up to the first byte 0, and reading stops
+  // there, so a device that never ends is read only that far.
   std::error_code loadFile(const std::string& path);
   int loadString(std::string text);  // always 1
+  // The pieces of `text` between occurrences of `delimiter` (not empty): k occurrences make
+  // k + 1 pieces, the empty ones included. The script's lines are cut the same way.
   static std::vector<std::string> split(std::string_view text, std::string_view delimiter);
+  // Puts the cursor before the first line and turns the trace off.
   void init();
 
   // Runs every line once; the stop, when a line ended the script early.
   stopOrNone run();
 
   // The line lexer.
+  // The line without its leading and trailing spaces (only spaces); a line of one character
+  // trims to nothing, and a line of nothing but spaces stays as it is.
   static std::string_view trim(std::string_view line);
-  // Fills `tokens` with the tokens of a trimmed line, views into `line`; none for a comment.
-  static void getTarken(std::string_view line, tokenList& tokens);
+  // Fills `tokens` with the first `limit` tokens of a trimmed line, views into `line`; none for
+  // a comment. With `echo`, every token of the line, however many, is written to it, each
+  // followed by a space, as the trace shows them.
+  static void getTarken(std::string_view line, tokenList& tokens,
+                        std::size_t limit = std::numeric_limits<std::size_t>::max(),
+                        writer* echo = nullptr);
+  // The tokens a line is cut into for its statement: the command word and the three after it
+  // that a statement reads at most, and one more, which shows at once on most lines whether
+  // they hold words that no statement reads.
+  static constexpr std::size_t tokensCut = 5;
   // True when `c` is one of `characters`, a text that ends at a byte 0.
   static constexpr bool existsChar(char c, const char* characters) {
     for (; *characters != '\0'; ++characters) {
@@ -55,13 +80,23 @@ class scripter {
     return false;
   }
 
-  // Token classes and literal values; getInt takes an integerLiteral, getStr a stringLiteral.
+  // Token classes and literal values; getInt takes an integerLiteral.
   static int getTarkenType(std::string_view token);
   static std::int32_t getInt(std::string_view token);
+  // The value of a stringLiteral: what lies between its first and its last character, as it
+  // is; empty for a token of one or two characters.
   static std::string_view getStr(std::string_view token);
+  // True for "on" and "true" in any letter case; false for every other text.
   static bool getBool(std::string_view text);
+  // Why `token`, a nameToken, is no literal when it looks meant as one (leading zeros, a plus
+  // sign, out of range, single quotes, a quote never closed), as a phrase for a message; empty
+  // when it looks like a name.
+  static std::string literalHint(std::string_view token);
+  // A script word as a message shows it: in double quotes, unless its own quotes open it, and
+  // made safe for a terminal and cut to a sensible length (quoteWord).
+  static std::string quoted(std::string_view word);
 
-  // The statements; `tokens` are a line's first tokens (four at most), the command word first.
+  // The statements; `tokens` are a line's first tokens, the command word first.
   void method_set(const tokenList& tokens);
   stopOrNone method_add(const tokenList& tokens);
 
@@ -70,18 +105,33 @@ class scripter {
 
  private:
   stopOrNone runStep();
-  // A stop at the word `position` of the current line's tokens; a word the line does not have
-  // is placed just past the end of the trimmed line.
+  // Tells `warnings` that the current line does nothing for `reason`, pointing at the word
+  // `position` of its tokens.
+  void warnAt(const tokenList& tokens, std::size_t position, std::string reason);
+  // Warns about the first word that is not empty from `position` on, when the line has one: a
+  // statement reads none of them.
+  void warnOfExtraWords(const tokenList& tokens, std::size_t position);
+  // Warns about a first word that names no command.
+  void warnOfUnknownCommand(const tokenList& tokens);
+  // Why the word `position` of the current line is no literal, as a phrase for a message: it is
+  // missing, empty, looks like a literal that is not one (literalHint), or is `asName` after it.
+  std::string whyNoLiteral(const tokenList& tokens, std::size_t position,
+                           std::string_view asName) const;
+  // What made `token`, an empty word of the current line, as a phrase for a message.
+  std::string emptyWordCause(std::string_view token) const;
+  // A stop at the word `position` of the current line's tokens.
   scriptStop stopAt(const tokenList& tokens, std::size_t position, std::string reason) const;
+  // The column, from 1, of the word `position`; a word the line lacks is placed just past its
+  // last word, whatever spaces or carriage return follow it.
+  std::size_t columnOf(const tokenList& tokens, std::size_t position) const;
 
   lineList lines;
   std::unique_ptr<memory> vars;
   commandList commands;
-  std::int64_t lineIndex = -1;  // 0-based; the line whose execution began last
+  lineCursor cursor;
   bool debugOn = false;
-  std::size_t nextLineStart = 0;  // the byte where the line after lineIndex starts
-  std::string_view currentLine;   // the line at lineIndex as written, and trimmed
-  std::string_view currentTrimmed;
   tokenList lineTokens;  // the current line's first tokens, the buffer reused from line to line
   writer& out;
+  warningSink warnings;
+  std::uint64_t warningsGiven = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <new>
 
 namespace {
 // Large enough that a trace of millions of lines costs few system calls.
@@ -19,8 +20,10 @@ writer::writer(int fd, bool flushEachLine)
     : fd(fd),
       captured(nullptr),
       flushEachLine(flushEachLine),
-      buffer(new char[bufferSize]),  // left uninitialized: untouched pages cost nothing
-      capacity(bufferSize) {}
+      // Left uninitialized: untouched pages cost nothing. With no memory for it, every write goes
+      // straight to fd, so that the program can still say it ran out.
+      buffer(new (std::nothrow) char[bufferSize]),
+      capacity(buffer ? bufferSize : 0) {}
 
 writer::writer(std::string& captured) : fd(-1), captured(&captured), flushEachLine(false) {}
 

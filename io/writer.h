@@ -51,7 +51,7 @@ class writer {
   std::string* captured;  // the destination in memory, or nullptr for fd
   bool flushEachLine;
   std::unique_ptr<char[]> buffer;
-  std::size_t capacity = 0;  // 0 for memory, and once a write has failed
+  std::size_t capacity = 0;  // 0 for memory, with no buffer, and once a write has failed
   std::size_t used = 0;
   int firstError = 0;
 };

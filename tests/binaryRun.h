@@ -1,16 +1,31 @@
 #pragma once
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "tests/temporaryFolder.h"
+
+// A run that takes longer than this has hung: the child is killed and the test fails. It is
+// generous, for the sanitizers and a loaded machine; the largest cases take well under a second.
+#ifdef SCRIPTER_SANITIZED
+constexpr std::chrono::seconds binaryTimeLimit{60};
+#else
+constexpr std::chrono::seconds binaryTimeLimit{20};
+#endif
 
 // How the binary is started.
 struct runOptions {
@@ -39,6 +54,28 @@ enum childFailure {
 inline const char* binaryUnderTest() {
   const char* chosen = std::getenv("SCRIPTER_BINARY");
   return chosen != nullptr && *chosen != '\0' ? chosen : SCRIPTER_BINARY;
+}
+
+// Waits for `child` to end within `limit`, and gives its wait status in `status`. Past the limit,
+// it kills the child, fails the test and answers false.
+inline bool waitWithin(pid_t child, std::chrono::milliseconds limit, int& status) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  auto pause = std::chrono::microseconds(100);
+  for (;;) {
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child) return true;
+    if (ended < 0) {
+      ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(10000));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  ADD_FAILURE() << "process " << child << " still running after " << limit.count() << " ms; killed";
+  return false;
 }
 
 // Runs the real binary in `folder`, which holds whatever the test laid out there.
@@ -83,7 +120,7 @@ inline runResult runBinaryIn(const temporaryFolder& folder, const runOptions& op
   }
   runResult result;
   int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child) {
+  if (child > 0 && waitWithin(child, binaryTimeLimit, status)) {
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   if (options.stdoutKind == runOptions::withStderr) {
@@ -100,4 +137,22 @@ inline runResult runBinary(const std::string& script, const runOptions& options 
   temporaryFolder folder;
   folder.write("test.script", script);
   return runBinaryIn(folder, options);
+}
+
+// A script run end to end, and every byte and the status it must give.
+struct binaryCase {
+  const char* what;
+  std::string script;
+  std::string out;
+  std::string err = "";
+  int status = 0;
+};
+
+// Runs `c.script` as test.script in a fresh folder; stdout, stderr and the status must be `c`'s.
+inline void expectBinaryRun(const binaryCase& c, const runOptions& options = {}) {
+  SCOPED_TRACE(c.what);
+  const runResult result = runBinary(c.script, options);
+  EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(result.status, c.status);
 }

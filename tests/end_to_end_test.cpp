@@ -7,58 +7,69 @@
 #include <vector>
 
 #include "tests/binaryRun.h"
+#include "tests/diagnosticText.h"
+#include "tests/inProcessRun.h"
 #include "tests/listing.h"
 
 namespace {
 
 const std::string header1 = "source lines : 1\n\n";
 const std::string emptyListing = listing({});
+const std::string oneCharacter = "a line of one character is skipped";
+const std::string tabFirst = "the first word is empty: a tab is not skipped as leading spaces are";
 
-struct scriptCase {
-  const char* what;
-  std::string script;
-  std::string out;
-  int status = 0;
-  std::string err = "";
-};
-
-void expectRuns(const scriptCase& c) {
-  SCOPED_TRACE(c.what);
-  runResult result = runBinary(c.script);
-  EXPECT_EQ(result.out, c.out);
-  EXPECT_EQ(result.status, c.status);
-  EXPECT_EQ(result.err, c.err);
+// The case run end to end and in this process. In process the interpreter alone runs: its output
+// must be the binary's stdout and it must stop where the binary's status is 1; the diagnostic on
+// stderr is main's, so only the binary's run shows it.
+void expectInBothRuns(const binaryCase& c) {
+  expectBinaryRun(c);
+  SCOPED_TRACE(std::string(c.what) + ", in process");
+  const inProcessRun run(c.script);
+  EXPECT_EQ(run.output, c.out);
+  EXPECT_EQ(run.stop ? 1 : 0, c.status);
 }
 
 }  // namespace
 
 TEST(runLoop, countsLinesSkipsBlanksAndComments) {
-  const scriptCase cases[] = {
+  const binaryCase cases[] = {
       {"empty file", "", "source lines : 1\n\n\n"},
       {"dump and a line feed", "dump\n", "source lines : 2\n\n" + emptyListing + "\n"},
       {"no final line feed", "dump", header1 + emptyListing + "\n"},
       {"only line feeds", "\n\n\n", "source lines : 4\n\n\n"},
-      {"comments and blanks", "# a\n   # b\n\n \n  \n   \nx\n", "source lines : 8\n\n\n"},
-      {"tab before a comment is no comment", "\t# dump\n", "source lines : 2\n\n\n"},
-      {"tab before dump: the first token is empty", "\tdump\n", "source lines : 2\n\n\n"},
+      {"comments and blanks", "# a\n   # b\n\n \n  \n   \nx\n", "source lines : 8\n\n\n",
+       warningAt(7, 1, oneCharacter, "x")},
+      {"tab before a comment is no comment", "\t# dump\n", "source lines : 2\n\n\n",
+       warningAt(1, 1, tabFirst, "\t# dump")},
+      {"tab before dump: the first token is empty", "\tdump\n", "source lines : 2\n\n\n",
+       warningAt(1, 1, tabFirst, "\tdump")},
       {"CR LF lines", "dump\r\n# c\r\n\r\nDUMP\r\n",
        "source lines : 5\n\n" + emptyListing + emptyListing + "\n"},
       {"CR-only file is one line, and CR separates tokens", "dump\rx\r",
-       header1 + emptyListing + "\n"},
+       header1 + emptyListing + "\n",
+       diagnosticAt(1, 6, "warning: extra words from \"x\" on are ignored", "dump\\x0dx", 8)},
       {"command words in any case, extra tokens ignored", "DUMP\nDump\ndUmP extra tokens\n",
-       "source lines : 4\n\n" + emptyListing + emptyListing + emptyListing + "\n"},
+       "source lines : 4\n\n" + emptyListing + emptyListing + emptyListing + "\n",
+       warningAt(3, 6, "extra words from \"extra\" on are ignored", "dUmP extra tokens")},
       {"unknown words, sub and quoted words do nothing", "sub x 1\nprint x\n\"dump\"\nd\n",
-       "source lines : 5\n\n\n"},
-      {"a line of one character trims away", "d\n#\n \n", "source lines : 4\n\n\n"},
+       "source lines : 5\n\n\n",
+       warningAt(1, 1, "sub is reserved and does nothing", "sub x 1") +
+           warningAt(2, 1, "unknown command \"print\"", "print x") +
+           warningAt(3, 1, "unknown command \"dump\": a command word takes no quotes", "\"dump\"") +
+           warningAt(4, 1, oneCharacter, "d")},
+      {"a line of one character trims away", "d\n#\n \n", "source lines : 4\n\n\n",
+       warningAt(1, 1, oneCharacter, "d")},
       {"leading and trailing spaces", "   dump   \n", "source lines : 2\n\n" + emptyListing + "\n"},
       {"high bytes are ordinary", "\xff\xfe dump\ndump \xc3\xa9\n",
-       "source lines : 3\n\n" + emptyListing + "\n"},
+       "source lines : 3\n\n" + emptyListing + "\n",
+       warningAt(1, 1, "unknown command \"\\xff\\xfe\"", "\\xff\\xfe dump") +
+           warningAt(2, 6, "extra words from \"\xc3\xa9\" on are ignored", "dump \xc3\xa9")},
   };
-  for (const auto& c : cases) expectRuns(c);
+  for (const auto& c : cases) expectInBothRuns(c);
 }
 
 TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
-  const scriptCase cases[] = {
+  const binaryCase cases[] = {
       {"switching on writes only an empty line", "debug on\n", "source lines : 2\n\n\n1 : \n\n"},
       {"switching off is echoed with no line end from the run", "debug on\ndebug off\ndump\n",
        "source lines : 4\n\n\n1 : debug off \n" + emptyListing + "\n"},
@@ -69,46 +80,72 @@ TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
       {"a CR LF comment keeps its carriage return", "debug on\r\n# c\r\n",
        "source lines : 3\n\n\n1 : # c\r\n2 : \n\n"},
       {"empty and one-character lines", "debug true\n\nx\n",
-       "source lines : 4\n\n\n1 : \n2 : \n3 : \n\n"},
+       "source lines : 4\n\n\n1 : \n2 : \n3 : \n\n", warningAt(3, 1, oneCharacter, "x")},
       {"two spaces are two empty tokens", "debug on\n  \n",
        "source lines : 3\n\n\n1 :   \n\n2 : \n\n"},
       {"a tab before dump runs nothing", "debug on\n\tdump\n",
-       "source lines : 3\n\n\n1 :  dump \n\n2 : \n\n"},
+       "source lines : 3\n\n\n1 :  dump \n\n2 : \n\n", warningAt(2, 1, tabFirst, "\tdump")},
       {"unknown words are still echoed", "debug on\nHello World\n",
-       "source lines : 3\n\n\n1 : Hello World \n\n2 : \n\n"},
+       "source lines : 3\n\n\n1 : Hello World \n\n2 : \n\n",
+       warningAt(2, 1, "unknown command \"Hello\"", "Hello World")},
       {"quotes stay in the echo", "debug on\nset s = \"a b\"\n",
        "source lines : 3\n\n\n1 : set s = \"a b\" \n\n2 : \n\n"},
   };
-  for (const auto& c : cases) expectRuns(c);
+  for (const auto& c : cases) expectInBothRuns(c);
 }
 
 TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
+  const std::string off = "debug switches the trace off: ";
   const struct {
     std::string operand;
     bool on;
+    std::string err;
   } cases[] = {
-      {" ON", true},   {" True", true}, {" on extra", true}, {" 1", false}, {" yes", false},
-      {" off", false}, {"  on", false}, {" \"on\"", false},  {"", false},   {" on\r", true},
+      {" ON", true, ""},
+      {" True", true, ""},
+      {" off", false, ""},
+      {" FALSE", false, ""},
+      {" on\r", true, ""},
+      {" on extra", true,
+       warningAt(1, 10, "extra words from \"extra\" on are ignored", "debug on extra")},
+      {" 1", false, warningAt(1, 7, off + "\"1\" is neither on nor off", "debug 1")},
+      {" yes", false, warningAt(1, 7, off + "\"yes\" is neither on nor off", "debug yes")},
+      {"  on", false,
+       warningAt(1, 7, off + "the word after it is empty; two spaces make an empty word",
+                 "debug  on")},
+      {" \"on\"", false, warningAt(1, 7, off + "\"on\" is neither on nor off", "debug \"on\"")},
+      {"", false, warningAt(1, 6, off + "on or off is missing after it", "debug")},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.operand);
-    runResult result = runBinary("debug" + c.operand + "\ndump\n");
-    std::string expected = "source lines : 3\n\n" + std::string(c.on ? "\n1 : dump \n" : "") +
-                           emptyListing + (c.on ? "\n2 : \n\n" : "\n");
-    EXPECT_EQ(result.out, expected);
-    EXPECT_EQ(result.status, 0);
+    expectInBothRuns({c.operand.c_str(), "debug" + c.operand + "\ndump\n",
+                      "source lines : 3\n\n" + std::string(c.on ? "\n1 : dump \n" : "") +
+                          emptyListing + (c.on ? "\n2 : \n\n" : "\n"),
+                      c.err});
   }
 }
 
 TEST(statements, createAddAndListVariables) {
-  const scriptCase cases[] = {
+  const binaryCase cases[] = {
       {"the five-line example, its listing spelt out",
        "set x = 5\nset s = \"ab\"\nadd x 3\nadd s \"cd\"\ndump\n",
        "source lines : 6\n\n\n----------------\nDump [2]\nx:8\ns:abcd\n----------------\n\n"},
       {"creation from each literal class, and names that only look like numbers",
        "set a = 0\nset b = -2147483648\nset c = \"\"\nset d = \"\nset e = \"5\"\n"
        "set f = 007\nset g = +7\nset h = -0\nset i = 2147483648\nset j = 1e3\nset k = 'q'\ndump\n",
-       "source lines : 13\n\n" + listing({"a:0", "b:-2147483648", "c:", "d:", "e:5"}) + "\n"},
+       "source lines : 13\n\n" + listing({"a:0", "b:-2147483648", "c:", "d:", "e:5"}) + "\n",
+       [] {
+         const std::string none = "set creates nothing: ";
+         return warningAt(6, 9, none + "\"007\" is no integer: an integer has no leading zeros",
+                          "set f = 007") +
+                warningAt(7, 9, none + "\"+7\" is no integer: an integer has no plus sign",
+                          "set g = +7") +
+                warningAt(8, 9, none + "\"-0\" is no integer: zero is written 0", "set h = -0") +
+                warningAt(9, 9, none + "\"2147483648\" is out of the 32-bit range of an integer",
+                          "set i = 2147483648") +
+                warningAt(10, 9, none + "\"1e3\" is no literal", "set j = 1e3") +
+                warningAt(11, 9, none + "'q' is no string: strings take double quotes",
+                          "set k = 'q'");
+       }()},
       {"strings keep spaces and tabs", "set s = \"a \tb\"\nadd s \" c\"\ndump\n",
        "source lines : 4\n\n" + listing({"s:a \tb c"}) + "\n"},
       {"sums from variables, self-add and wraparound",
@@ -119,59 +156,86 @@ TEST(statements, createAddAndListVariables) {
       {"mixed kinds, unknown sources and look-alike names change nothing",
        "set i = 1\nset s = \"a\"\nadd i \"x\"\nadd s 5\nadd i s\nadd s i\nadd i nope\nadd i 007\n"
        "add i +1\nadd i  1\nset i = 9\nset t = i\ndump\n",
-       "source lines : 14\n\n" + listing({"i:1", "s:a"}) + "\n"},
+       "source lines : 14\n\n" + listing({"i:1", "s:a"}) + "\n",
+       [] {
+         const std::string none = "add changes nothing: ";
+         return warningAt(3, 7, none + "the integer \"i\" takes no string", "add i \"x\"") +
+                warningAt(4, 7, none + "the string \"s\" takes no integer", "add s 5") +
+                warningAt(5, 7, none + "\"i\" is an integer and \"s\" a string", "add i s") +
+                warningAt(6, 7, none + "\"s\" is a string and \"i\" an integer", "add s i") +
+                warningAt(7, 7, none + "\"nope\" is no variable", "add i nope") +
+                warningAt(8, 7, none + "\"007\" is no integer: an integer has no leading zeros",
+                          "add i 007") +
+                warningAt(9, 7, none + "\"+1\" is no integer: an integer has no plus sign",
+                          "add i +1") +
+                warningAt(10, 7, none + "the value is empty; two spaces make an empty word",
+                          "add i  1") +
+                warningAt(11, 5, "\"i\" already exists; set does not change it", "set i = 9") +
+                warningAt(12, 9, "set creates nothing: \"i\" is no literal", "set t = i");
+       }()},
       {"the empty name and a literal-named variable",
        "set  = 5\nset 5 = 3\nadd 5 1\nadd x 5\nset \"q\"= 1\ndump\n",
        "source lines : 7\n\n" + listing({":5", "5:4", "x:5", "\"q\":1"}) + "\n"},
       {"set x = with nothing after it creates nothing", "set x =\ndump\n",
-       "source lines : 3\n\n" + emptyListing + "\n"},
+       "source lines : 3\n\n" + emptyListing + "\n",
+       warningAt(1, 8, "set creates nothing: there is no value after \"=\"", "set x =")},
   };
-  for (const auto& c : cases) expectRuns(c);
+  for (const auto& c : cases) expectInBothRuns(c);
 }
 
 TEST(statements, stopTheRunAtTheirFatalErrors) {
   const std::string setStop = "\"=\" expected as the third word of set\n";
   const std::string stopped = "source lines : 4\n\nerror \n";
-  const scriptCase cases[] = {
-      {"set without =", "set x 5", header1 + "error \n", 1,
-       "scripter: test.script:1:7: " + setStop + "    1 | set x 5\n      |       ^\n"},
-      {"leading spaces count in the column", "set a = 1\n   set x := 5\ndump\n", stopped, 1,
-       "scripter: test.script:2:10: " + setStop + "    2 |    set x := 5\n      |          ^\n"},
-      {"a CR LF line", "set a = 1\r\nset x 5\r\ndump\r\n", stopped, 1,
-       "scripter: test.script:2:7: " + setStop + "    2 | set x 5\n      |       ^\n"},
+  const binaryCase cases[] = {
+      {"set without =", "set x 5", header1 + "error \n",
+       "scripter: test.script:1:7: " + setStop + "    1 | set x 5\n      |       ^\n", 1},
+      {"leading spaces count in the column", "set a = 1\n   set x := 5\ndump\n", stopped,
+       "scripter: test.script:2:10: " + setStop + "    2 |    set x := 5\n      |          ^\n", 1},
+      {"a CR LF line", "set a = 1\r\nset x 5\r\ndump\r\n", stopped,
+       "scripter: test.script:2:7: " + setStop + "    2 | set x 5\n      |       ^\n", 1},
       {"a missing third word", "debug on\nset  \ndump\n",
-       "source lines : 4\n\n\n1 : set \nerror \n", 1,
-       "scripter: test.script:2:4: " + setStop + "    2 | set  \n      |    ^\n"},
-      {"an empty third word", "#\nset \"a\" = 1\ndump\n", stopped, 1,
-       "scripter: test.script:2:8: " + setStop + "    2 | set \"a\" = 1\n      |        ^\n"},
-      {"tabs after the command word", "#\nset\tx\t5 \ndump\n", stopped, 1,
-       "scripter: test.script:2:7: " + setStop + "    2 | set\tx\t5 \n      |    \t \t^\n"},
-      {"a control byte is escaped", "#\nset \x01 \x02\ndump\n", stopped, 1,
-       "scripter: test.script:2:7: " + setStop + "    2 | set \\x01 \\x02\n      |          ^\n"},
+       "source lines : 4\n\n\n1 : set \nerror \n",
+       "scripter: test.script:2:4: " + setStop + "    2 | set  \n      |    ^\n", 1},
+      {"an empty third word", "#\nset \"a\" = 1\ndump\n", stopped,
+       stopAt(2, 8,
+              "\"=\" expected as the third word of set; the space after a closing quote makes an "
+              "empty word",
+              "set \"a\" = 1"),
+       1},
+      {"tabs after the command word", "#\nset\tx\t5 \ndump\n", stopped,
+       "scripter: test.script:2:7: " + setStop + "    2 | set\tx\t5 \n      |    \t \t^\n", 1},
+      {"a control byte is escaped", "#\nset \x01 \x02\ndump\n", stopped,
+       "scripter: test.script:2:7: " + setStop + "    2 | set \\x01 \\x02\n      |          ^\n",
+       1},
       {"add to a new name from a name", "set x = 1\nadd y x\ndump\n",
-       "source lines : 4\n\ndon't hav name : y\n" + listing({"x:1"}), 1,
+       "source lines : 4\n\ndon't hav name : y\n" + listing({"x:1"}),
        "scripter: test.script:2:7: add creates \"y\" only from a literal, and \"x\" is a name\n"
-       "    2 | add y x\n      |       ^\n"},
+       "    2 | add y x\n      |       ^\n",
+       1},
       {"add to a new name from the empty token", "set a = 1\nadd x  3\ndump\n",
-       "source lines : 4\n\ndon't hav name : x\n" + listing({"a:1"}), 1,
-       "scripter: test.script:2:7: add creates \"x\" only from a literal, and \"\" is a name\n"
-       "    2 | add x  3\n      |       ^\n"},
-      {"add with no value", "add x\n", "source lines : 2\n\ndon't hav name : x\n" + emptyListing, 1,
-       "scripter: test.script:1:6: add creates \"x\" only from a literal, and \"\" is a name\n"
-       "    1 | add x\n      |      ^\n"},
+       "source lines : 4\n\ndon't hav name : x\n" + listing({"a:1"}),
+       stopAt(2, 7,
+              "add creates \"x\" only from a literal, and the value is empty; two spaces make an "
+              "empty word",
+              "add x  3"),
+       1},
+      {"add with no value", "add x\n", "source lines : 2\n\ndon't hav name : x\n" + emptyListing,
+       stopAt(1, 6, "add creates \"x\" only from a literal, and there is no value after \"x\"",
+              "add x"),
+       1},
   };
-  for (const auto& c : cases) expectRuns(c);
+  for (const auto& c : cases) expectInBothRuns(c);
 }
 
 TEST(statements, pointAtTheWordInAMegabyteLine) {
   const std::string padding(1 << 20, 'p');
-  runResult result = runBinary("set " + padding + " := 5 " + padding + "\n");
-  EXPECT_EQ(result.out, "source lines : 2\n\nerror \n");
-  EXPECT_EQ(result.err, "scripter: test.script:1:" + std::to_string(padding.size() + 6) + ": " +
-                            "\"=\" expected as the third word of set\n    1 | ..." +
-                            padding.substr(0, 59) + " := 5 " + padding.substr(0, 55) +
-                            "...\n      |    " + std::string(60, ' ') + "^\n");
-  EXPECT_EQ(result.status, 1);
+  expectBinaryRun({"a megabyte before and after the word",
+                   "set " + padding + " := 5 " + padding + "\n", "source lines : 2\n\nerror \n",
+                   "scripter: test.script:1:" + std::to_string(padding.size() + 6) + ": " +
+                       "\"=\" expected as the third word of set\n    1 | ..." +
+                       padding.substr(0, 59) + " := 5 " + padding.substr(0, 55) +
+                       "...\n      |    " + std::string(60, ' ') + "^\n",
+                   1});
 }
 
 TEST(statements, writeTheirOutputBeforeTheDiagnostic) {

@@ -1,4 +1,4 @@
-// Large and malformed scripts, run end to end: each must give its exact output and status.
+// Large and malformed scripts, run end to end: each must give its exact stdout, stderr and status.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,63 +14,68 @@ const std::string emptyListing = listing({});
 }  // namespace
 
 TEST(hostileInput, aMillionLineFeeds) {
-  runResult result = runBinary(std::string(1000000, '\n'));
-  EXPECT_EQ(result.out, "source lines : 1000001\n\n\n");
-  EXPECT_EQ(result.status, 0);
+  expectBinaryRun(
+      {"a million line feeds", std::string(1000000, '\n'), "source lines : 1000001\n\n\n"});
 }
 
 TEST(hostileInput, aMillionTracedBlankLinesKeepTheirNumbers) {
-  runResult result = runBinary("debug on" + std::string(1000000, '\n'));
   std::string expected = "source lines : 1000001\n\n\n";  // debug on gets its line end
   for (int i = 1; i <= 1000000; ++i) expected.append(std::to_string(i)).append(" : \n");
-  EXPECT_EQ(result.out, expected + "\n");
-  EXPECT_EQ(result.status, 0);
+  expectBinaryRun({"debug on, then a million blank lines", "debug on" + std::string(1000000, '\n'),
+                   expected + "\n"});
 }
 
 TEST(hostileInput, aMillionEmptyTokensOnOneTracedLine) {
   const std::string spaces(1000000, ' ');
-  runResult result = runBinary("debug on\nw" + spaces + "x\nw\t" + spaces + "x\n");
   // Each space after the first token makes an empty one, which the trace echoes with its space.
-  EXPECT_EQ(result.out,
-            "source lines : 4\n\n\n1 : w" + spaces + "x \n\n2 : w " + spaces + "x \n\n3 : \n\n");
-  EXPECT_EQ(result.status, 0);
+  expectBinaryRun(
+      {"a million spaces between two words, after a space and after a tab",
+       "debug on\nw" + spaces + "x\nw\t" + spaces + "x\n",
+       "source lines : 4\n\n\n1 : w" + spaces + "x \n\n2 : w " + spaces + "x \n\n3 : \n\n",
+       // w is no command; the excerpt is cut to its window, a tab taking eight columns of it.
+       "scripter: test.script:2:1: warning: unknown command \"w\"\n    2 | w" +
+           std::string(119, ' ') +
+           "...\n      | ^\nscripter: test.script:3:1: warning: unknown command \"w\"\n    3 | "
+           "w\t" +
+           std::string(111, ' ') + "...\n      | ^\n"});
 }
 
 TEST(hostileInput, oneLineOfTenMegabytes) {
-  std::string line = "set s = \"" + std::string(10 << 20, 'x') + "\"";
-  runResult result = runBinary(line + "\ndump\n");
-  EXPECT_EQ(result.out,
-            "source lines : 3\n\n" + listing({"s:" + std::string(10 << 20, 'x')}) + "\n");
-  EXPECT_EQ(result.status, 0);
+  const std::string value(10 << 20, 'x');
+  expectBinaryRun({"a ten-megabyte string", "set s = \"" + value + "\"\ndump\n",
+                   "source lines : 3\n\n" + listing({"s:" + value}) + "\n"});
 }
 
 TEST(hostileInput, aZeroByteEndsTheScriptAndHighBytesAreOrdinary) {
   std::string script = "set \xff\x80 = \"\xc3\xa9\xfe\"\ndump\n";
   script += '\0';
   script += "set after = 1\ndump\n";
-  runResult result = runBinary(script);
-  EXPECT_EQ(result.out, "source lines : 3\n\n" + listing({"\xff\x80:\xc3\xa9\xfe"}) + "\n");
-  EXPECT_EQ(result.status, 0);
+  expectBinaryRun({"a byte 0 after two lines", script,
+                   "source lines : 3\n\n" + listing({"\xff\x80:\xc3\xa9\xfe"}) + "\n"});
 }
 
 TEST(hostileInput, anUnclosedQuoteAtTheEndOfTheFile) {
-  runResult result = runBinary("set s = \"ab\nadd t \"\ndump\nset u = \"open");
-  EXPECT_EQ(result.out, "source lines : 4\n\n" + listing({"t:"}) + "\n");
-  EXPECT_EQ(result.status, 0);
+  expectBinaryRun(
+      {"unclosed quotes", "set s = \"ab\nadd t \"\ndump\nset u = \"open",
+       "source lines : 4\n\n" + listing({"t:"}) + "\n",
+       "scripter: test.script:1:9: warning: set creates nothing: \"ab is no string: its "
+       "quote is never closed\n    1 | set s = \"ab\n      |         ^\n"
+       "scripter: test.script:4:9: warning: set creates nothing: \"open is no string: its "
+       "quote is never closed\n    4 | set u = \"open\n      |         ^\n"});
 }
 
 TEST(hostileInput, aCarriageReturnOnlyFileIsOneLine) {
-  runResult result = runBinary("debug on\rdump\r\r\r");
   // The one line is debug on followed by ignored tokens: the trace gives it its line end.
-  EXPECT_EQ(result.out, "source lines : 1\n\n\n\n");
-  EXPECT_EQ(result.status, 0);
+  expectBinaryRun({"carriage returns only", "debug on\rdump\r\r\r", "source lines : 1\n\n\n\n",
+                   "scripter: test.script:1:10: warning: extra words from \"dump\" on are ignored\n"
+                   "    1 | debug on\\x0ddump\\x0d\\x0d\n      |             ^\n"});
 }
 
 TEST(hostileInput, aNameOfOneMegabyte) {
-  std::string name(1 << 20, 'n');
-  runResult result = runBinary("set " + name + " = 1\nadd " + name + " " + name + "\ndump\n");
-  EXPECT_EQ(result.out, "source lines : 4\n\n" + listing({name + ":2"}) + "\n");
-  EXPECT_EQ(result.status, 0);
+  const std::string name(1 << 20, 'n');
+  expectBinaryRun({"a one-megabyte name",
+                   "set " + name + " = 1\nadd " + name + " " + name + "\ndump\n",
+                   "source lines : 4\n\n" + listing({name + ":2"}) + "\n"});
 }
 
 TEST(hostileInput, aHundredThousandVariablesThenDump) {
@@ -84,17 +89,19 @@ TEST(hostileInput, aHundredThousandVariablesThenDump) {
     script.append("add ").append(name).append(" ").append(name).append("\n");
     listed.push_back(name + ":" + std::to_string(2 * i));
   }
-  runResult result = runBinary(script + "dump\n");
-  EXPECT_EQ(result.out, "source lines : 200002\n\n" + listing(listed) + "\n");
-  EXPECT_EQ(result.status, 0);
+  expectBinaryRun({"a hundred thousand variables", script + "dump\n",
+                   "source lines : 200002\n\n" + listing(listed) + "\n"});
 }
 
 TEST(hostileInput, onlyTheWordsOfTheLanguageAndNoOperands) {
-  runResult result = runBinary("sub\ndebug\ndump\nadd\n");
-  EXPECT_EQ(result.out,
-            "source lines : 5\n\n" + emptyListing + "don't hav name : \n" + emptyListing);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "scripter: test.script:4:4: add creates \"\" only from a literal, and \"\" is a name\n"
-            "    4 | add\n      |    ^\n");
+  expectBinaryRun(
+      {"command words alone", "sub\ndebug\ndump\nadd\n",
+       "source lines : 5\n\n" + emptyListing + "don't hav name : \n" + emptyListing,
+       "scripter: test.script:1:1: warning: sub is reserved and does nothing\n    1 | sub\n      | "
+       "^\n"
+       "scripter: test.script:2:6: warning: debug switches the trace off: on or off is missing "
+       "after it\n    2 | debug\n      |      ^\n"
+       "scripter: test.script:4:4: add needs a name and a value after it\n    4 | add\n      |    "
+       "^\n",
+       1});
 }

@@ -1,0 +1,240 @@
+// Lines that do nothing, or less than they say: the interpreter hands one warning for each to its
+// sink, pointing at the word that explains it, and runs on as without the warning.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interpreter/scripter.h"
+#include "io/writer.h"
+#include "tests/listing.h"
+
+namespace {
+
+// Runs a script text in a fresh scripter and keeps its output and its warnings, each as
+// "LINE:COLUMN: MESSAGE".
+struct warnedRun {
+  explicit warnedRun(std::string text)
+      : script(out, [this](const scriptWarning& w) {
+          warnings.push_back(std::to_string(w.lineNumber) + ":" + std::to_string(w.column) + ": " +
+                             w.message);
+          lines.emplace_back(w.line);
+        }) {
+    script.loadString(std::move(text));
+    stop = script.run();
+  }
+
+  std::string output;
+  writer out{output};
+  std::vector<std::string> warnings;
+  std::vector<std::string> lines;  // the line each warning quotes
+  scripter script;
+  stopOrNone stop;
+};
+
+struct warningCase {
+  const char* what;
+  std::string script;
+  std::vector<std::string> warnings;
+};
+
+void expectWarnings(const warningCase& c) {
+  SCOPED_TRACE(c.what);
+  const warnedRun run(c.script);
+  EXPECT_EQ(run.warnings, c.warnings);
+  EXPECT_FALSE(run.stop);
+}
+
+}  // namespace
+
+TEST(warnings, nameTheCommandWordThatIsNone) {
+  const warningCase cases[] = {
+      {"a typo, by edit distance",
+       "sett x = 1\ndupm\nad x 1\ndegub on\nDMP\n",
+       {"1:1: unknown command \"sett\"; did you mean \"set\"?",
+        "2:1: unknown command \"dupm\"; did you mean \"dump\"?",  // a swap counts one
+        "3:1: unknown command \"ad\"; did you mean \"add\"?",
+        "4:1: unknown command \"degub\"; did you mean \"debug\"?",
+        "5:1: unknown command \"DMP\"; did you mean \"dump\"?"}},  // letter case ignored
+      {"too far from every word for a hint, and the reserved word never offered",
+       "print x\nab 1\nsb\n  dumpster\n",
+       {"1:1: unknown command \"print\"", "2:1: unknown command \"ab\"",
+        "3:1: unknown command \"sb\"", "4:3: unknown command \"dumpster\""}},
+      {"sub is reserved",
+       "sub x 1\nSUB\n",
+       {"1:1: sub is reserved and does nothing", "2:1: sub is reserved and does nothing"}},
+      {"a tab is not skipped",
+       "\tdump\n  \tset x = 1\n",
+       {"1:1: the first word is empty: a tab is not skipped as leading spaces are",
+        "2:3: the first word is empty: a tab is not skipped as leading spaces are"}},
+      {"a byte order mark",
+       "\xef\xbb\xbf"
+       "dump\n\xef\xbb\xbfnone\n",
+       {"1:1: a byte order mark comes before \"dump\"; save the file without it",
+        "2:1: unknown command \"none\" after a byte order mark"}},
+      {"a command word in quotes",
+       "\"dump\"\n'set' x = 1\n",
+       {"1:1: unknown command \"dump\": a command word takes no quotes",
+        "2:1: unknown command 'set'; did you mean \"set\"?"}},
+      {"a line of one character",
+       "x\nd\r\n",
+       {"1:1: a line of one character is skipped",
+        "2:1: unknown command \"d\""}},  // d and a carriage return are two
+  };
+  for (const auto& c : cases) expectWarnings(c);
+}
+
+TEST(warnings, sayWhySetCreatesNothing) {
+  const warningCase cases[] = {
+      {"values that are no literal",
+       "set a = 1.5\nset b = x\nset c = 1e3\n",
+       {"1:9: set creates nothing: \"1.5\" is no literal",
+        "2:9: set creates nothing: \"x\" is no literal",
+        "3:9: set creates nothing: \"1e3\" is no literal"}},
+      {"integers in all but their form or range",
+       "set a = 007\nset b = +7\nset c = -0\nset d = 2147483648\nset e = -2147483649\n",
+       {"1:9: set creates nothing: \"007\" is no integer: an integer has no leading zeros",
+        "2:9: set creates nothing: \"+7\" is no integer: an integer has no plus sign",
+        "3:9: set creates nothing: \"-0\" is no integer: zero is written 0",
+        "4:9: set creates nothing: \"2147483648\" is out of the 32-bit range of an integer",
+        "5:9: set creates nothing: \"-2147483649\" is out of the 32-bit range of an integer"}},
+      {"strings that are none",
+       "set a = 'x'\nset b = \"open\nset c = \"it's\"\n",
+       {"1:9: set creates nothing: 'x' is no string: strings take double quotes",
+        "2:9: set creates nothing: \"open is no string: its quote is never closed",
+        "3:9: set creates nothing: \"it' is no string: a single quote closes it"}},
+      {"an empty value and a missing one",
+       "set a =  5\nset b =\nset c =\t\t5\nset d = \r\n",
+       {"1:9: set creates nothing: the value is empty; two spaces make an empty word",
+        "2:8: set creates nothing: there is no value after \"=\"",
+        "3:9: set creates nothing: the value is empty; two tabs make an empty word",
+        "4:9: set creates nothing: the value is empty; a space and a carriage return make an "
+        "empty word"}},
+      {"a second set of a name",
+       "set x = 1\nset x = 2\n  set x = \"s\"\n",
+       {"2:5: \"x\" already exists; set does not change it",
+        "3:7: \"x\" already exists; set does not change it"}},
+  };
+  for (const auto& c : cases) expectWarnings(c);
+}
+
+TEST(warnings, sayWhyAddChangesNothing) {
+  const warningCase cases[] = {
+      {"between kinds",
+       "set i = 1\nset s = \"a\"\nadd i \"x\"\nadd s 5\nadd i s\nadd s i\n",
+       {"3:7: add changes nothing: the integer \"i\" takes no string",
+        "4:7: add changes nothing: the string \"s\" takes no integer",
+        "5:7: add changes nothing: \"i\" is an integer and \"s\" a string",
+        "6:7: add changes nothing: \"s\" is a string and \"i\" an integer"}},
+      {"from a name that is no variable",
+       "set i = 1\nadd i nope\nadd i 007\nadd i 'x'\n",
+       {"2:7: add changes nothing: \"nope\" is no variable",
+        "3:7: add changes nothing: \"007\" is no integer: an integer has no leading zeros",
+        "4:7: add changes nothing: 'x' is no string: strings take double quotes"}},
+      {"an empty value and a missing one",
+       "set i = 1\nadd i  1\nadd i\nadd i \r\n",
+       {"2:7: add changes nothing: the value is empty; two spaces make an empty word",
+        "3:6: add changes nothing: there is no value after \"i\"",
+        "4:7: add changes nothing: the value is empty; a space and a carriage return make an "
+        "empty word"}},
+  };
+  for (const auto& c : cases) expectWarnings(c);
+}
+
+TEST(warnings, sayWhenDebugSwitchesTheTraceOffByDefault) {
+  const warningCase cases[] = {
+      {"on, true, off and false in any case are meant", "debug ON\ndebug off\ndebug FALSE\n", {}},
+      {"any other word",
+       "debug 1\ndebug yes\ndebug \"on\"\n",
+       {"1:7: debug switches the trace off: \"1\" is neither on nor off",
+        "2:7: debug switches the trace off: \"yes\" is neither on nor off",
+        "3:7: debug switches the trace off: \"on\" is neither on nor off"}},
+      {"an empty word and none",
+       "debug  on\ndebug\n",
+       {"1:7: debug switches the trace off: the word after it is empty; two spaces make an empty "
+        "word",
+        "2:6: debug switches the trace off: on or off is missing after it"}},
+  };
+  for (const auto& c : cases) expectWarnings(c);
+}
+
+TEST(warnings, nameTheFirstExtraWord) {
+  const std::string spaces(1000, ' ');
+  const warningCase cases[] = {
+      {"after each statement",
+       "add x 1 2\nset y = 1 2\ndump all\ndebug off now\n",
+       {"1:9: extra words from \"2\" on are ignored", "2:11: extra words from \"2\" on are ignored",
+        "3:6: extra words from \"all\" on are ignored",
+        "4:11: extra words from \"now\" on are ignored"}},
+      {"empty words are no extra words: trailing separators, a CR LF line",
+       "set x = 1  \r\nadd x 1 \r\ndump\t\r\n",
+       {}},
+      {"past empty words, however many",
+       "set x = 1" + spaces + "z\n",
+       {"1:" + std::to_string(spaces.size() + 10) + ": extra words from \"z\" on are ignored"}},
+      {"one warning a line: the one that says it does nothing",
+       "set x = 1\nset x = 2 3\nadd x nope 4\n",
+       {"2:5: \"x\" already exists; set does not change it",
+        "3:7: add changes nothing: \"nope\" is no variable"}},
+  };
+  for (const auto& c : cases) expectWarnings(c);
+}
+
+TEST(warnings, areNotGivenForLinesThatDoWhatTheySay) {
+  expectWarnings({"blank lines, comments, statements that work",
+                  "\n \n  \n \t \n\r\n#\n# note\n  # note\nset x = 1\nset s = \"a\"\nadd x 2\n"
+                  "add s s\nadd n 5\nset  = 1\nset 5 = 2\ndump\ndebug on\ndebug off\n",
+                  {}});
+}
+
+TEST(warnings, changeNothingThatTheRunWrites) {
+  // The same script with and without a sink: the same bytes and the same store.
+  const std::string script = "sett x = 1\ndebug on\nset x = 1.5\nadd y 1 2\nsub\ndump\n";
+  const warnedRun warned(script);
+  std::string output;
+  writer out(output);
+  scripter silent(out);
+  silent.loadString(script);
+  EXPECT_FALSE(silent.run());
+  EXPECT_EQ(warned.output, output);
+  EXPECT_EQ(warned.warnings.size(), 4u);
+  EXPECT_EQ(warned.lines,
+            (std::vector<std::string>{"sett x = 1", "set x = 1.5", "add y 1 2", "sub"}));
+}
+
+TEST(stops, sayWhatMadeAWordEmpty) {
+  const struct {
+    const char* what;
+    std::string script;
+    std::size_t column;
+    std::string reason;
+  } cases[] = {
+      {"set: a space after a closing quote", "set \"a\" = 1", 8,
+       "\"=\" expected as the third word of set; the space after a closing quote makes an empty "
+       "word"},
+      {"set: two spaces before the name", "set  x = 1", 6,
+       "\"=\" expected as the third word of set; two spaces make an empty word"},
+      {"add with no value", "add x", 6,
+       "add creates \"x\" only from a literal, and there is no value after \"x\""},
+      {"add with no value on a CR LF line: the column is past the last word", "add x\r\n", 6,
+       "add creates \"x\" only from a literal, and there is no value after \"x\""},
+      {"add with an empty value", "add x  3", 7,
+       "add creates \"x\" only from a literal, and the value is empty; two spaces make an empty "
+       "word"},
+      {"add with an empty name", "add  x 3", 6,
+       "add creates \"\" only from a literal, and \"x\" is a name; the name is empty: two spaces "
+       "make an empty word"},
+      {"add alone", "add", 4, "add needs a name and a value after it"},
+      {"add from a look-alike", "add x 007", 7,
+       "add creates \"x\" only from a literal, and \"007\" is no integer: an integer has no "
+       "leading zeros"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const warnedRun run(c.script);
+    ASSERT_TRUE(run.stop);
+    EXPECT_EQ(run.stop->column, c.column);
+    EXPECT_EQ(run.stop->reason, c.reason);
+    EXPECT_EQ(run.warnings, std::vector<std::string>{});
+  }
+}
