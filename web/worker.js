@@ -11,14 +11,14 @@ class byteSink {
     this.length = 0;
   }
 
-  // The file system hands over bytes from a signed view of memory, so -1 stands for 0xff.
+  // The file system hands over bytes from a signed view of memory: storing -1 keeps 0xff.
   put(byte) {
     if (this.length === this.bytes.length) {
       const larger = new Uint8Array(this.bytes.length * 2);
       larger.set(this.bytes);
       this.bytes = larger;
     }
-    this.bytes[this.length++] = byte & 0xff;
+    this.bytes[this.length++] = byte;
   }
 
   take() {

@@ -129,6 +129,16 @@ function linkTo(script) {
   return base + '#script=' + Buffer.from(script).toString('base64url');
 }
 
+// `promise`, or a failure naming `what` once `milliseconds` have passed.
+function within(milliseconds, promise, what) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: not within ${milliseconds} ms`)),
+                       milliseconds);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 async function finished(page) {
   await page.waitForFunction(() => document.getElementById('status').textContent !== '', null,
                              {timeout: runTimeout});
@@ -137,6 +147,12 @@ async function finished(page) {
     stderr: document.getElementById('stderr').textContent,
     status: document.getElementById('status').textContent,
   }));
+}
+
+// The page as a visitor opens it, once the editor holds the example.
+async function openPage(page) {
+  await page.goto(base);
+  await page.waitForFunction(() => document.getElementById('editor').value !== '');
 }
 
 // The editor's whole text at once: typing a long script key by key would take minutes.
@@ -171,8 +187,7 @@ test('golden cases typed into the editor and run with Ctrl+Enter', async (t) => 
   });
   assert.ok(typeable.length > 0);
   await withPage(async (page) => {
-    await page.goto(base);
-    await page.waitForFunction(() => document.getElementById('editor').value !== '');
+    await openPage(page);
     for (const name of typeable) {
       await t.test(name, async () => {
         const script = fs.readFileSync(path.join(goldenDir, name + '.script'), 'utf8');
@@ -186,8 +201,7 @@ test('golden cases typed into the editor and run with Ctrl+Enter', async (t) => 
 
 test('the editor starts with the bundled example, and Run runs it', () => withPage(async (page) => {
   const example = fs.readFileSync(path.join(root, 'examples/test.script'), 'utf8');
-  await page.goto(base);
-  await page.waitForFunction(() => document.getElementById('editor').value !== '');
+  await openPage(page);
   assert.equal(await page.inputValue('#editor'), example);
   await page.click('#run');
   assert.deepEqual(await finished(page), runNative(example));
@@ -198,8 +212,7 @@ test('a shared link holds the script\'s bytes and runs it when opened', async ()
   const script = 'set greeting = "grüße ✓"\nset k = "~~~???>>>"\ndump\n';
   let link;
   await withPage(async (page) => {
-    await page.goto(base);
-    await page.waitForFunction(() => document.getElementById('editor').value !== '');
+    await openPage(page);
     await page.fill('#editor', script);
     await page.click('#share');
     link = await page.inputValue('#link');
@@ -220,8 +233,7 @@ test('a script of 100,000 lines runs to the end', () => withPage(async (page) =>
   while (lines.length < 100_000 - 1) lines.push('add i 1');
   lines.push('dump');
   const script = lines.join('\n') + '\n';
-  await page.goto(base);
-  await page.waitForFunction(() => document.getElementById('editor').value !== '');
+  await openPage(page);
   await fillEditor(page, script);
   await page.click('#run');
   const outcome = await finished(page);
@@ -237,9 +249,10 @@ test('the page answers input while a long run goes on, and Stop ends the run', (
   while (lines.length < 100_000) lines.push('dump');
   const longRun = lines.join('\n') + '\n';
   return withPage(async (page) => {
-    await page.goto(base);
-    await page.waitForFunction(() => document.getElementById('editor').value !== '');
+    await openPage(page);
     await fillEditor(page, longRun);
+    const runner = page.workers()[0] ?? await page.waitForEvent('worker', {timeout: 5_000});
+    const runnerEnded = new Promise((resolve) => runner.once('close', resolve));
     await page.click('#run');
     await page.waitForTimeout(300);
     assert.equal(await page.textContent('#status'), '', 'the long run ended by itself');
@@ -254,6 +267,7 @@ test('the page answers input while a long run goes on, and Stop ends the run', (
     await page.waitForFunction(() => document.getElementById('status').textContent !== '', null,
                                {timeout: 5_000});
     assert.equal(await page.textContent('#status'), 'stopped');
+    await within(5_000, runnerEnded, 'the running worker ending');
     // A fresh worker takes the next run.
     const script = fs.readFileSync(path.join(goldenDir, 'five_lines.script'), 'utf8');
     await page.fill('#editor', script);
