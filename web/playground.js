@@ -16,7 +16,7 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();  // invalid UTF-8 shows as U+FFFD, as a terminal would show it
 
 // A script opened from a link runs as its exact bytes (a carriage return, invalid UTF-8) for as
-// long as the editor still holds the text they decode to; an edit makes the editor's text the script.
+// long as the editor still holds the text they decode to; after an edit, the editor's text runs.
 let linked = null;  // {bytes, text}
 
 function scriptBytes() {
@@ -141,7 +141,7 @@ function openLink() {
 runButton.addEventListener('click', run);
 stopButton.addEventListener('click', stop);
 shareButton.addEventListener('click', share);
-editor.addEventListener('keydown', (event) => {
+document.addEventListener('keydown', (event) => {
   if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
     event.preventDefault();
     run();

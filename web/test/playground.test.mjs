@@ -102,13 +102,13 @@ before(async () => {
            '--disable-component-update', '--disable-sync'],
     timeout: 30_000,
   });
-});
+}, {timeout: 60_000});
 
 after(async () => {
   await browser?.close();
   server?.closeAllConnections();
   await new Promise((resolve) => server ? server.close(resolve) : resolve());
-});
+}, {timeout: 60_000});
 
 // A page of its own for each test, so that no run's state leaks into the next.
 async function withPage(body) {
@@ -178,6 +178,20 @@ test('golden cases through a link give the native binary\'s stdout, stderr and s
          }));
        }
      });
+
+test('a link carries bytes that are not UTF-8, and the page shows what the binary writes', () => {
+  // A stray lead byte, a byte that never starts a character, and a stop quoting such a line.
+  const script = Buffer.concat([
+    Buffer.from('set s = "'), Buffer.from([0xff, 0xc3, 0x28]), Buffer.from('é"\ndump\nset t é'),
+    Buffer.from([0xfe]), Buffer.from(' 1\r\n'),
+  ]);
+  return withPage(async (page) => {
+    await page.goto(linkTo(script));
+    const outcome = await finished(page);
+    assert.match(outcome.stdout, /\uFFFD/);
+    assert.deepEqual(outcome, runNative(script));
+  });
+});
 
 test('golden cases typed into the editor and run with Ctrl+Enter', async (t) => {
   // A text field turns a carriage return into a line feed, so such a script only travels whole
