@@ -9,6 +9,12 @@ hashKey drawHashKey() {
   hashKey key{};
   auto* into = reinterpret_cast<unsigned char*>(&key);
   std::size_t filled = 0;
+#ifdef __EMSCRIPTEN__
+  // The browser build's C library has no getrandom; its getentropy draws from the browser's crypto.
+  if (getentropy(into, sizeof key) == 0) {
+    filled = sizeof key;
+  }
+#else
   while (filled < sizeof key) {
     ssize_t got = getrandom(into + filled, sizeof key - filled, 0);
     if (got > 0) {
@@ -17,6 +23,7 @@ hashKey drawHashKey() {
       break;  // no such system call: the library's random device draws the key instead
     }
   }
+#endif
   if (filled < sizeof key) {
     std::random_device device;
     key.k0 = (std::uint64_t{device()} << 32) | device();
