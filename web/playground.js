@@ -54,6 +54,31 @@ function show(field, text) {
   field.textContent = text;
 }
 
+// A long output goes in blocks of lines, each laid out only once it scrolls into view, so that a
+// million lines show at once; their text, joined, is the output.
+const linesPerBlock = 1000;
+
+function showStdout(text) {
+  const lineHeight = parseFloat(getComputedStyle(stdoutField).lineHeight);  // px
+  const blocks = [];
+  for (let start = 0; start < text.length;) {
+    let end = start;
+    let lines = 0;
+    while (lines < linesPerBlock && end < text.length) {
+      const lineEnd = text.indexOf('\n', end);
+      end = lineEnd === -1 ? text.length : lineEnd + 1;
+      lines++;
+    }
+    const block = document.createElement('div');
+    block.className = 'lines';
+    block.style.containIntrinsicBlockSize = `auto ${lines * lineHeight}px`;
+    block.textContent = text.slice(start, end);
+    blocks.push(block);
+    start = end;
+  }
+  stdoutField.replaceChildren(...blocks);
+}
+
 // Each diagnostic on stderr starts with "scripter: " and runs to the next one: its excerpt lines
 // go with it, and a warning is set apart from a stop.
 function showStderr(text) {
@@ -96,7 +121,7 @@ function finish(result) {
     show(statusField, 'failed');
     return;
   }
-  show(stdoutField, decoder.decode(result.stdout));
+  showStdout(decoder.decode(result.stdout));
   showStderr(decoder.decode(result.stderr));
   show(statusField, String(result.status));
   show(timeField, result.milliseconds.toFixed(1) + ' ms');

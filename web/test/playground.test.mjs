@@ -121,7 +121,7 @@ async function withPage(body) {
     await body(page);
     assert.deepEqual(errors, [], 'errors thrown in the page');
   } finally {
-    await context.close();
+    await within(10_000, context.close(), 'closing the page');
   }
 }
 
