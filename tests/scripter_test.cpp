@@ -55,6 +55,18 @@ TEST(scripter, printsTheLineCountAndAClosingLineEnd) {
   EXPECT_EQ(inProcessRun("dump\n").output, "source lines : 2\n\n" + listing({}) + "\n");
 }
 
+TEST(scripter, startsEachLoadedScriptAtItsFirstLineWithTheTraceOff) {
+  std::string output;
+  writer out(output);
+  scripter script(out);
+  script.loadString("debug on\nset x = 1\n");
+  EXPECT_FALSE(script.run());
+  output.clear();
+  script.loadString("set y = 2\n");
+  EXPECT_FALSE(script.run());
+  EXPECT_EQ(output, "source lines : 2\n\n\n");
+}
+
 TEST(scripter, runsNothingBeforeAScriptIsLoaded) {
   std::string output;
   writer out(output);
