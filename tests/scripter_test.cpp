@@ -14,6 +14,7 @@
 #include "tests/inProcessRun.h"
 #include "tests/listing.h"
 #include "tests/temporaryFolder.h"
+#include "tests/timeBound.h"
 
 TEST(split, cutsAtEveryDelimiterKeepingEmptyPieces) {
   const struct {
@@ -113,6 +114,8 @@ TEST_F(loadFileTest, readsAStreamThatHasNoLength) {
   EXPECT_FALSE(script.loadFile(path));
   EXPECT_FALSE(script.run());
   int status = 0;
-  waitpid(child, &status, 0);
+  if (waitWithin(child, hungAfter, status)) {
+    EXPECT_EQ(status, 0);
+  }
   EXPECT_EQ(output, "source lines : 3001\n\n" + listing({"x:3000"}) + "\n");
 }
