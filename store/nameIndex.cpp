@@ -13,6 +13,7 @@ valueObject* nameIndex::find(std::string_view name) const {
   for (std::size_t i = h & mask;; i = (i + 1) & mask) {
     const slot& s = slots[i];
     if (s.variable == nullptr) return nullptr;
+    // Equal 64-bit hashes of two names: no test can find such a pair, and none needs to.
     if (s.hash == h && s.variable->getName() == name) return s.variable;
   }
 }
@@ -28,7 +29,7 @@ void nameIndex::insert(valueObject* variable) {
       ++used;
       return;
     }
-    if (s.hash == h && s.variable->getName() == variable->getName()) return;
+    if (s.hash == h && s.variable->getName() == variable->getName()) return;  // as in find
   }
 }
 

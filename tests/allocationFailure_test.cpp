@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
 
 #include "io/writer.h"
 #include "store/memory.h"
 #include "store/nameIndex.h"
+#include "store/valueObject.h"
 
 namespace {
 
@@ -52,43 +54,69 @@ TEST(memory, isUnchangedAndLeaksNothingWhenAnAllocationFailsWhileAddingAVariable
   // index's growths at the 1st, the 9th and the 17th variable.
   const std::string longName(100, 'n');  // too long for a short-string buffer
   const std::string longValue(100, 'v');
-  for (std::uint32_t size = 0; size <= 20; ++size) {
-    SCOPED_TRACE("store of " + std::to_string(size));
-    int failures = 0;
-    for (long failAt = 1;; ++failAt) {
-      SCOPED_TRACE("allocation " + std::to_string(failAt) + " fails");
-      const long before = counter.live;
-      bool thrown = false;
-      {
-        memory vars;
-        for (std::uint32_t i = 0; i < size; ++i) vars.addInt(std::to_string(i), 0);
-        const std::string listed = listingOf(vars);
-        counter.made = 0;
-        counter.failAt = failAt;
-        try {
-          vars.addString(longName, longValue);
-        } catch (const std::bad_alloc&) {
-          thrown = true;
-        }
-        counter.failAt = 0;
-        if (thrown) {
-          ASSERT_EQ(vars.size(), size);
-          EXPECT_EQ(listingOf(vars), listed);
-          EXPECT_EQ(vars.getAddress(longName), -1);
-          for (std::uint32_t i = 0; i < size; ++i) {
-            ASSERT_EQ(vars.getAddress(std::to_string(i)), static_cast<std::int32_t>(i));
+  const struct {
+    const char* what;
+    std::function<void(memory&)> add;
+    int allocations;  // besides the index's growth
+  } kinds[] = {
+      {"a string: its name, its value, the variable and the link",
+       [&](memory& vars) { vars.addString(longName, longValue); }, 4},
+      {"an integer: its name, the variable and the link",
+       [&](memory& vars) { vars.addInt(longName, 7); }, 3},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    for (std::uint32_t size = 0; size <= 20; ++size) {
+      SCOPED_TRACE("store of " + std::to_string(size));
+      int failures = 0;
+      for (long failAt = 1;; ++failAt) {
+        SCOPED_TRACE("allocation " + std::to_string(failAt) + " fails");
+        const long before = counter.live;
+        bool thrown = false;
+        {
+          memory vars;
+          for (std::uint32_t i = 0; i < size; ++i) vars.addInt(std::to_string(i), 0);
+          const std::string listed = listingOf(vars);
+          counter.made = 0;
+          counter.failAt = failAt;
+          try {
+            kind.add(vars);
+          } catch (const std::bad_alloc&) {
+            thrown = true;
           }
-        } else {
-          ASSERT_EQ(vars.size(), size + 1);
-          EXPECT_EQ(vars.getAddress(longName), static_cast<std::int32_t>(size));
+          counter.failAt = 0;
+          if (thrown) {
+            ASSERT_EQ(vars.size(), size);
+            EXPECT_EQ(listingOf(vars), listed);
+            EXPECT_EQ(vars.getAddress(longName), -1);
+            for (std::uint32_t i = 0; i < size; ++i) {
+              ASSERT_EQ(vars.getAddress(std::to_string(i)), static_cast<std::int32_t>(i));
+            }
+          } else {
+            ASSERT_EQ(vars.size(), size + 1);
+            EXPECT_EQ(vars.getAddress(longName), static_cast<std::int32_t>(size));
+          }
         }
+        EXPECT_EQ(counter.live, before);
+        if (!thrown) break;  // every allocation of the add has failed once
+        ++failures;
       }
-      EXPECT_EQ(counter.live, before);
-      if (!thrown) break;  // every allocation of the add has failed once
-      ++failures;
+      const bool grows = slotsForNames(size + 1) != slotsForNames(size);
+      EXPECT_EQ(failures, kind.allocations + (grows ? 1 : 0));
     }
-    // The name, the value, the variable and the link; and the index's growth where it grows.
-    const bool grows = slotsForNames(size + 1) != slotsForNames(size);
-    EXPECT_EQ(failures, grows ? 5 : 4);
   }
+}
+
+TEST(variableDeleter, freesEachKindWhole) {
+  // Deleted as the wrong class, a variable would leave its name or its value behind.
+  const long before = counter.live;
+  {
+    ownedVariable bare(new valueObject(0, std::string(100, 'b')));
+    ownedVariable integer(new intObject(1, std::string(100, 'i')));
+    auto* text = new stringObject(2, std::string(100, 's'));
+    *text = std::string(100, 'v');
+    ownedVariable string(text);
+    EXPECT_GT(counter.live, before);
+  }
+  EXPECT_EQ(counter.live, before);
 }

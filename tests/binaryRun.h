@@ -98,8 +98,11 @@ inline pid_t startBinaryIn(const temporaryFolder& folder, const runOptions& opti
       rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(couldNotLimitMemory);
     }
-    if (options.runAs && (setgid(*options.runAs) != 0 || setuid(*options.runAs) != 0)) {
-      _exit(couldNotSwitchUser);
+    if (options.runAs) {
+      // A build that counts coverage writes its counts at exit; the other user may write only
+      // here, and those counts are not wanted.
+      setenv("GCOV_PREFIX", folder.path.c_str(), 1);
+      if (setgid(*options.runAs) != 0 || setuid(*options.runAs) != 0) _exit(couldNotSwitchUser);
     }
     execl(binary.c_str(), "scripter", static_cast<char*>(nullptr));
     _exit(couldNotStartBinary);

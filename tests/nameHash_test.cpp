@@ -34,6 +34,7 @@ TEST(keyedHash, takesAnEmptyViewThatPointsNowhere) {
 TEST(keyedHash, dependsOnTheKey) {
   hashKey other = fixedHashKey;
   other.k1 ^= 1;
+  EXPECT_FALSE(other == fixedHashKey);
   EXPECT_NE(keyedHash("name", other), keyedHash("name", fixedHashKey));
 }
 

@@ -3,13 +3,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -91,8 +93,8 @@ class slowReader {
 
 // Ignores SIGPIPE while it lives, so that a write to a pipe nobody reads fails with EPIPE.
 struct sigpipeIgnored {
-  sigpipeIgnored() { std::signal(SIGPIPE, SIG_IGN); }
-  ~sigpipeIgnored() { std::signal(SIGPIPE, SIG_DFL); }
+  sigpipeIgnored() { signal(SIGPIPE, SIG_IGN); }
+  ~sigpipeIgnored() { signal(SIGPIPE, SIG_DFL); }
 };
 
 // The CPU time this thread has used.
@@ -146,6 +148,9 @@ TEST(writer, buffersForAFileAndHandsEverythingOverOnFlush) {
     const std::string large(200000, 'x');
     out.write(large);
     expected += large;
+    // Line ends alone, byte by byte: whatever the buffer's size, one of them finds it full.
+    for (int i = 0; i < 100000; ++i) out.lineEnd();
+    expected += std::string(100000, '\n');
     EXPECT_TRUE(out.flush());
   }
   close(fd);
@@ -232,6 +237,39 @@ TEST(writer, waitsForASlowReaderWithoutSpinning) {
   EXPECT_EQ(reader.finish(), expected);
   EXPECT_GE(wall, std::chrono::milliseconds(50));  // the reader did hold the writer back
   EXPECT_LT(cpu, wall / 4) << "cpu " << cpu.count() << " ns in " << wall.count() << " ns";
+}
+
+TEST(writer, writesAgainWhenASignalInterruptsAWrite) {
+  // A handler installed without SA_RESTART: a write blocked on a full pipe comes back with EINTR
+  // when the signal arrives before it wrote anything.
+  struct sigaction interrupting {};
+  interrupting.sa_handler = [](int) {};
+  sigemptyset(&interrupting.sa_mask);
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGUSR1, &interrupting, &previous), 0);
+  pipeEnds pipe;
+  fcntl(pipe.writeEnd(), F_SETPIPE_SZ, 4096);
+  const std::string expected(200000, 'i');
+  slowReader reader(pipe, 4096, std::chrono::milliseconds(1));
+  std::atomic<bool> done = false;
+  const pthread_t writing = pthread_self();
+  std::thread interrupter([&] {
+    while (!done) {
+      pthread_kill(writing, SIGUSR1);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  {
+    writer out(pipe.writeEnd(), false);
+    out.write(expected);
+    EXPECT_TRUE(out.flush());
+    EXPECT_EQ(out.error(), 0);
+  }
+  done = true;
+  interrupter.join();
+  sigaction(SIGUSR1, &previous, nullptr);
+  pipe.closeWriteEnd();
+  EXPECT_EQ(reader.finish(), expected);
 }
 
 TEST(writer, handsOverWhatIsLeftWhenItGoes) {
