@@ -72,7 +72,7 @@ void writer::writeAll(std::string_view bytes) {
     ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (written >= 0) {
       done += static_cast<std::size_t>(written);
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {  // one value on Linux, two in POSIX
       // A descriptor that another process made non-blocking: wait until it takes more.
       pollfd ready{fd, POLLOUT, 0};
       ::poll(&ready, 1, -1);
