@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -19,6 +20,20 @@ constexpr char scriptName[] = "test.script";
 
 enum exitStatus { finished = 0, scriptStopped = 1, failed = 2 };
 
+// Memory held back from the start and given up at the first allocation that fails. Throwing
+// std::bad_alloc allocates the exception itself, and when the C++ library could not set aside its
+// own store for that at start-up (memory was that short), the throw would end the process: this
+// leaves it room. The new-handler is the library's one hook for this, a plain function, so the
+// reserve it frees lives here, for the life of the process.
+constexpr std::size_t reserveSize = std::size_t{16} << 10;
+void* reserve = nullptr;
+
+void releaseReserve() {
+  std::free(reserve);
+  reserve = nullptr;
+  std::set_new_handler(nullptr);  // the allocation is tried once more; if it fails, it throws
+}
+
 void writeToStderr(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
 // Tells of the warnings of `script` past the cap; written without allocating, since it may follow
@@ -34,6 +49,13 @@ void tellNotShown(const scripter* script) {
 }  // namespace
 
 int main() {
+  reserve = std::malloc(reserveSize);
+  if (reserve == nullptr) {
+    // Too short of memory even to throw: the run could not tell how it ended.
+    writeToStderr("scripter: out of memory\n");
+    return failed;
+  }
+  std::set_new_handler(releaseReserve);
   // Made before anything that can throw is caught: without memory for its buffer, it writes
   // unbuffered rather than throwing.
   writer out(STDOUT_FILENO);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/nameHash.h"
+#include "store/nameIndex.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -14,10 +15,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::uint64_t count = std::strtoull(argv[1], nullptr, 10);
-  // The index doubles from 16 slots while more than half would be used: this is its final size.
-  std::uint64_t slots = 16;
-  while (count * 2 > slots) slots *= 2;
-  const std::uint64_t stretch = slots / 256;  // the slots the names crowd into
+  const std::uint64_t slots = slotsForNames(count);  // the index's size once it holds them all
+  const std::uint64_t stretch = slots / 256;         // the slots the names crowd into
   std::uint64_t found = 0;
   std::string name;
   for (std::uint64_t i = 0; found < count; ++i) {

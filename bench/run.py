@@ -2,14 +2,17 @@
 """Times the interpreter on the generated workloads at N and 10N, beside a `wc -l` floor, and
 its start-up beside /bin/true.
 
-Usage: run.py SCRIPTER [--runs 5] [--out bench/out] [--workload NAME ...] [--scales 1,10]
+Usage: run.py SCRIPTER [--runs 9] [--out bench/out] [--workload NAME ...] [--scales 1,10]
               [--colliding-names TOOL] [--baseline OTHER_SCRIPTER] [--startup-runs 300]
 
 For each workload and size: the median wall time of the runs after one warm-up, ns per line,
-the growth from N to 10N, peak RSS, user and sys time, and the ratio to `wc -l` on the same file.
-With --baseline, another build of the program runs on the same files in the same run, and the
-ratio of the two is reported; the builds and `wc -l` take turns run by run. Standard output of every run goes to /dev/null. Needs GNU time
-(Debian's package `time`); the start-up figure needs perf (Debian's `linux-perf`).
+the growth from N to 10N, peak RSS (GNU time's maximum resident set size of the interpreter
+alone) and its ratio to the file's size, user and sys time, and the ratio to `wc -l` on the same
+file. Sizes are in MB of 10^6 bytes, the script's and the RSS alike. With --baseline, another
+build of the program runs on the same files in the same run, and the ratio of the two is
+reported; the builds and `wc -l` take turns run by run. Standard output of every run goes to
+/dev/null. Needs GNU time (Debian's package `time`); the start-up figure needs perf (Debian's
+`linux-perf`).
 """
 import argparse
 import dataclasses
@@ -125,19 +128,19 @@ def print_table(rows, baseline):
         run = row.run
         line = (f"{row.workload:16} {row.scale:>4} {row.lines:>9} {row.size / 1e6:>7.1f} "
                 f"{run.wall:>9.3f} {run.wall / row.lines * 1e9:>8.1f} {run.user:>7.3f} "
-                f"{run.sys:>6.3f} {run.rss_kib / 1024:>7.1f} {run.rss_kib * 1024 / row.size:>8.2f} "
+                f"{run.sys:>6.3f} {run.rss_kib * 1024 / 1e6:>7.1f} {run.rss_kib * 1024 / row.size:>8.2f} "
                 f"{run.wall / row.floor.wall:>8.1f} "
                 f"{'' if row.growth is None else f'{row.growth:.1f}x':>7}")
         if row.baseline:
             line += (f" {row.baseline.wall:>8.3f} {run.wall / row.baseline.wall:>7.2f} "
-                     f"{row.baseline.rss_kib / 1024:>8.1f}")
+                     f"{row.baseline.rss_kib * 1024 / 1e6:>8.1f}")
         print(line)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("scripter")
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--out", default=os.path.join(HERE, "out"))
     parser.add_argument("--workload", choices=sorted(generate.WORKLOADS) + ["startup"],
                         action="append")

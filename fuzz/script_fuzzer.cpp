@@ -17,6 +17,7 @@
 #include "io/report.h"
 #include "io/writer.h"
 #include "store/memory.h"
+#include "store/nameIndex.h"
 #include "store/valueObject.h"
 
 // A script can double a string on every line, so a few hundred bytes of input can ask for any
@@ -24,9 +25,13 @@
 // machine that has run out, and the run takes the program's out-of-memory path. The limit holds
 // only while a script runs: the fuzzer's own tables are larger. It is small, so that no input
 // spends the fuzzer's time copying megabytes, yet large enough for the index of every variable
-// that an input of max_len bytes can create.
+// that an input of fuzz/run's -max_len bytes can create: one a line at most, and no line that
+// creates one is shorter than "add a 1" and its line feed.
 namespace {
-constexpr std::size_t largestAllocation = std::size_t{16} << 10;
+constexpr std::size_t maxInputBytes = 4096;      // fuzz/run's -max_len
+constexpr std::size_t shortestCreatingLine = 8;  // "add a 1\n"
+constexpr std::size_t largestAllocation =
+    slotsForNames(maxInputBytes / shortestCreatingLine) * nameIndex::slotBytes;
 bool limitAllocations = false;
 
 bool tooLarge(std::size_t size) { return limitAllocations && size > largestAllocation; }

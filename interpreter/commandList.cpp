@@ -17,13 +17,16 @@ constexpr auto wordLengths = [] {
 }();
 static_assert(wordLengths.second <= 8, "a word must fit in the 8 bytes that compare it at once");
 
-// The bytes of a word of at most 8 bytes as one number, its letters A to Z folded to lower case.
+// `c` in lower case when it is one of A to Z. Only those fold: bytes of other alphabets and
+// encodings compare as they are.
+constexpr char foldedAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The bytes of a word of at most 8 bytes as one number, its letters folded to lower case.
 constexpr std::uint64_t packFolded(std::string_view word) {
   std::uint64_t packed = 0;
-  for (char c : word) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    packed = (packed << 8) | static_cast<unsigned char>(c);
-  }
+  for (char c : word) packed = (packed << 8) | static_cast<unsigned char>(foldedAscii(c));
   return packed;
 }
 
@@ -99,10 +102,7 @@ std::string_view commandList::closestCommand(std::string_view word) const {
 bool equalsFolded(std::string_view text, std::string_view lowerCase) {
   if (text.size() != lowerCase.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    // Only A to Z fold: bytes of other alphabets and encodings compare as they are.
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowerCase[i]) return false;
+    if (foldedAscii(text[i]) != lowerCase[i]) return false;
   }
   return true;
 }

@@ -221,4 +221,3 @@ std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::siz
   pointer += '^';
   return shown + "\n" + pointer + "\n";
 }
-

@@ -29,4 +29,3 @@ std::string quoteWord(std::string_view word);
 // 120 columns, at most 60 of them before the caret (a tab reckoned at 8), that always holds the
 // character at the caret; "..." marks each cut end, never inside a character or an escape.
 std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::size_t column);
-

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <new>
 
 namespace {
 // Large enough that a trace of millions of lines costs few system calls.
@@ -21,8 +20,10 @@ writer::writer(int fd, bool flushEachLine)
       captured(nullptr),
       flushEachLine(flushEachLine),
       // Left uninitialized: untouched pages cost nothing. With no memory for it, every write goes
-      // straight to fd, so that the program can still say it ran out.
-      buffer(new (std::nothrow) char[bufferSize]),
+      // straight to fd, so that the program can still say it ran out. From malloc, since the
+      // library's nothrow new throws and catches inside, and with memory that short, throwing
+      // can itself end the process.
+      buffer(static_cast<char*>(std::malloc(bufferSize))),
       capacity(buffer ? bufferSize : 0) {}
 
 writer::writer(std::string& captured) : fd(-1), captured(&captured), flushEachLine(false) {}
@@ -72,7 +73,7 @@ void writer::writeAll(std::string_view bytes) {
     ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (written >= 0) {
       done += static_cast<std::size_t>(written);
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {  // one value on Linux, two in POSIX
       // A descriptor that another process made non-blocking: wait until it takes more.
       pollfd ready{fd, POLLOUT, 0};
       ::poll(&ready, 1, -1);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -50,7 +51,11 @@ class writer {
   int fd;
   std::string* captured;  // the destination in memory, or nullptr for fd
   bool flushEachLine;
-  std::unique_ptr<char[]> buffer;
+  // Freed as malloc's, since it is malloc's: see the constructor.
+  struct freeBuffer {
+    void operator()(char* bytes) const noexcept { std::free(bytes); }
+  };
+  std::unique_ptr<char[], freeBuffer> buffer;
   std::size_t capacity = 0;  // 0 for memory, with no buffer, and once a write has failed
   std::size_t used = 0;
   int firstError = 0;

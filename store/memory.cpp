@@ -25,7 +25,7 @@ memory::~memory() {
   memory_node* link = head;
   while (link != nullptr) {
     memory_node* following = link->next();
-    delete link;
+    delete link;  // never null: the null check inside delete always passes
     link = following;
   }
 }
@@ -75,6 +75,7 @@ valueObject* memory::getMemoryPointer(std::string_view name) const {
 valueObject* memory::at(std::uint32_t index) const {
   if (index > count) return nullptr;
   memory_node* link = head;
+  // With index <= count the walk never meets the end; the null check only guards it.
   for (std::uint32_t i = 0; i < index && link != nullptr; ++i) link = link->next();
   return link == nullptr ? nullptr : link->get();
 }
@@ -93,7 +94,7 @@ void memory::dump(writer& out) const {
     out.write(":");
     if (variable->getType() == valueObject::intKind) {
       out.writeNumber(std::int64_t{static_cast<const intObject*>(variable)->get()});
-    } else if (variable->getType() == valueObject::stringKind) {
+    } else if (variable->getType() == valueObject::stringKind) {  // the store has no bare kind
       out.write(static_cast<const stringObject*>(variable)->get());
     }
     out.lineEnd();

@@ -52,6 +52,8 @@ class memory {
   valueObject* at(std::uint32_t index) const;
   // Writes the listing: a rule, the count, a line per variable, a rule.
   void dump(writer& out) const;
+  // The key that the index hashes names under.
+  hashKey getKey() const { return firstByName.getKey(); }
 
  private:
   // A variable of the kind, at the next position, with its value, appended.

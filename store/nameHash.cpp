@@ -1,29 +1,36 @@
 #include "store/nameHash.h"
 
-#include <sys/random.h>
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>  // getentropy
+#else
+#include <sys/random.h>  // getrandom
+#endif
 
 #include <cerrno>
 #include <random>
 
-hashKey drawHashKey() {
+long systemRandom(void* into, std::size_t size) {
+#ifdef __EMSCRIPTEN__
+  // Its C library has no getrandom; getentropy fills up to 256 bytes in one call, or fails.
+  if (size > 256) size = 256;
+  return getentropy(into, size) == 0 ? static_cast<long>(size) : -1;
+#else
+  return getrandom(into, size, 0);
+#endif
+}
+
+hashKey drawHashKey(randomSource source) {
   hashKey key{};
   auto* into = reinterpret_cast<unsigned char*>(&key);
   std::size_t filled = 0;
-#ifdef __EMSCRIPTEN__
-  // The browser build's C library has no getrandom; its getentropy draws from the browser's crypto.
-  if (getentropy(into, sizeof key) == 0) {
-    filled = sizeof key;
-  }
-#else
   while (filled < sizeof key) {
-    ssize_t got = getrandom(into + filled, sizeof key - filled, 0);
+    const long got = source(into + filled, sizeof key - filled);
     if (got > 0) {
       filled += static_cast<std::size_t>(got);
     } else if (got == 0 || errno != EINTR) {
-      break;  // no such system call: the library's random device draws the key instead
+      break;  // no such system call, or no entropy to be had: the random device draws the key
     }
   }
-#endif
   if (filled < sizeof key) {
     std::random_device device;
     key.k0 = (std::uint64_t{device()} << 32) | device();

@@ -1,5 +1,6 @@
 #pragma once
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -9,14 +10,23 @@
 struct hashKey {
   std::uint64_t k0;
   std::uint64_t k1;
+  friend bool operator==(const hashKey&, const hashKey&) = default;
 };
 
 // A key that never changes, for tests and for the benchmark build that shows what colliding names
 // cost when the key is known.
 inline constexpr hashKey fixedHashKey = {0x0706050403020100u, 0x0f0e0d0c0b0a0908u};
 
-// A fresh key from the operating system's random source.
-hashKey drawHashKey();
+// Fills up to `size` bytes at `into` with random bytes and gives how many it filled, or -1 with
+// errno set when it filled none: the contract of the getrandom system call.
+using randomSource = long (*)(void* into, std::size_t size);
+
+// The operating system's random source: getrandom, or getentropy where there is no getrandom.
+long systemRandom(void* into, std::size_t size);
+
+// A fresh key from `source`. Interrupted and short draws are taken again; when the source fails
+// otherwise, the C++ library's random device draws the key instead.
+hashKey drawHashKey(randomSource source = systemRandom);
 
 // The parts of SipHash, which keyedHash puts together.
 namespace sipHash {

@@ -1,4 +1,5 @@
-// slots.size() is zero or a power of two, and used <= slots.size() / 2, so every probe ends at an
+// slots.size() is slotsForNames(used), or slotsForNames(used + 1) after an insert of a name that
+// was already there: zero or a power of two, and at least twice used, so every probe ends at an
 // empty slot. A name's slot is the first free one from its hash onwards at the time it was
 // inserted; nothing is ever removed, so a probe that meets an empty slot has seen every match.
 #include "store/nameIndex.h"
@@ -12,12 +13,13 @@ valueObject* nameIndex::find(std::string_view name) const {
   for (std::size_t i = h & mask;; i = (i + 1) & mask) {
     const slot& s = slots[i];
     if (s.variable == nullptr) return nullptr;
+    // Equal 64-bit hashes of two names: no test can find such a pair, and none needs to.
     if (s.hash == h && s.variable->getName() == name) return s.variable;
   }
 }
 
 void nameIndex::insert(valueObject* variable) {
-  if ((used + 1) * 2 > slots.size()) grow();
+  if (slotsForNames(used + 1) > slots.size()) grow();
   const std::uint64_t h = keyedHash(variable->getName(), key);
   const std::size_t mask = slots.size() - 1;
   for (std::size_t i = h & mask;; i = (i + 1) & mask) {
@@ -27,12 +29,12 @@ void nameIndex::insert(valueObject* variable) {
       ++used;
       return;
     }
-    if (s.hash == h && s.variable->getName() == variable->getName()) return;
+    if (s.hash == h && s.variable->getName() == variable->getName()) return;  // as in find
   }
 }
 
 void nameIndex::grow() {
-  std::vector<slot> larger(slots.empty() ? 16 : slots.size() * 2);
+  std::vector<slot> larger(slotsForNames(used + 1));
   const std::size_t mask = larger.size() - 1;
   for (const slot& s : slots) {
     if (s.variable == nullptr) continue;

@@ -1,4 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -6,6 +9,12 @@
 #include "store/nameHash.h"
 
 class valueObject;
+
+// The growth policy: the slots the index has while it holds `names` names, the fewest of 16, 32,
+// 64, ... that keep it at most half full, so that every probe meets an empty slot.
+constexpr std::size_t slotsForNames(std::size_t names) {
+  return names == 0 ? 0 : std::bit_ceil(std::max<std::size_t>(16, 2 * names));
+}
 
 // Finds a variable by name: an open-addressing hash table with linear probing, kept at most half
 // full, over names hashed under a secret key. It holds pointers to variables that it does not own.
@@ -18,6 +27,10 @@ class nameIndex {
   // Records `variable` under its name unless the name is already there: the first one stays.
   // When it throws (no memory to grow), the index is as it was.
   void insert(valueObject* variable);
+  hashKey getKey() const { return key; }
+  std::size_t slotCount() const { return slots.size(); }
+  // The bytes of one slot, for whoever bounds the size of the index's one allocation.
+  static constexpr std::size_t slotBytes = 16;
 
  private:
   struct slot {
@@ -28,6 +41,8 @@ class nameIndex {
   void grow();
 
   hashKey key;
-  std::vector<slot> slots;  // empty, or a power of two in size
+  static_assert(sizeof(slot) == slotBytes);
+
+  std::vector<slot> slots;  // slotsForNames(used) in size
   std::size_t used = 0;
 };

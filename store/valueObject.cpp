@@ -43,7 +43,7 @@ stringObject& stringObject::operator+=(std::string_view value) {
 }
 
 void variableDeleter::operator()(valueObject* variable) const noexcept {
-  switch (variable->getType()) {
+  switch (variable->getType()) {  // never null, one of three tags: no other way is taken
     case valueObject::intKind:
       delete static_cast<intObject*>(variable);
       break;

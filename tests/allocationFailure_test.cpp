@@ -2,13 +2,16 @@
 // every byte allocated is freed. Its own binary, since it replaces the global operator new.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
 
 #include "io/writer.h"
 #include "store/memory.h"
-#include "tests/listing.h"
+#include "store/nameIndex.h"
+#include "store/valueObject.h"
 
 namespace {
 
@@ -35,30 +38,85 @@ void operator delete(void* block) noexcept {
 }
 void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
-TEST(memory, leaksNothingWhenAnAllocationFailsWhileAddingAVariable) {
+namespace {
+
+std::string listingOf(const memory& vars) {
+  std::string bytes;
+  writer out(bytes);
+  vars.dump(out);
+  return bytes;
+}
+
+}  // namespace
+
+TEST(memory, isUnchangedAndLeaksNothingWhenAnAllocationFailsWhileAddingAVariable) {
+  // Every allocation of one add fails in turn, into stores of each size from 0 to 20: across the
+  // index's growths at the 1st, the 9th and the 17th variable.
   const std::string longName(100, 'n');  // too long for a short-string buffer
   const std::string longValue(100, 'v');
-  int failures = 0;
-  for (long failAt = 1; failAt < 40; ++failAt) {
-    SCOPED_TRACE(failAt);
-    const long before = counter.live;
-    {
-      memory vars;
-      for (int i = 0; i < 15; ++i) vars.addInt(std::to_string(i), i);  // the next one grows
-      counter.made = 0;
-      counter.failAt = failAt;
-      bool thrown = false;
-      try {
-        vars.addString(longName, longValue);
-      } catch (const std::bad_alloc&) {
-        thrown = true;
+  const struct {
+    const char* what;
+    std::function<void(memory&)> add;
+    int allocations;  // besides the index's growth
+  } kinds[] = {
+      {"a string: its name, its value, the variable and the link",
+       [&](memory& vars) { vars.addString(longName, longValue); }, 4},
+      {"an integer: its name, the variable and the link",
+       [&](memory& vars) { vars.addInt(longName, 7); }, 3},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    for (std::uint32_t size = 0; size <= 20; ++size) {
+      SCOPED_TRACE("store of " + std::to_string(size));
+      int failures = 0;
+      for (long failAt = 1;; ++failAt) {
+        SCOPED_TRACE("allocation " + std::to_string(failAt) + " fails");
+        const long before = counter.live;
+        bool thrown = false;
+        {
+          memory vars;
+          for (std::uint32_t i = 0; i < size; ++i) vars.addInt(std::to_string(i), 0);
+          const std::string listed = listingOf(vars);
+          counter.made = 0;
+          counter.failAt = failAt;
+          try {
+            kind.add(vars);
+          } catch (const std::bad_alloc&) {
+            thrown = true;
+          }
+          counter.failAt = 0;
+          if (thrown) {
+            ASSERT_EQ(vars.size(), size);
+            EXPECT_EQ(listingOf(vars), listed);
+            EXPECT_EQ(vars.getAddress(longName), -1);
+            for (std::uint32_t i = 0; i < size; ++i) {
+              ASSERT_EQ(vars.getAddress(std::to_string(i)), static_cast<std::int32_t>(i));
+            }
+          } else {
+            ASSERT_EQ(vars.size(), size + 1);
+            EXPECT_EQ(vars.getAddress(longName), static_cast<std::int32_t>(size));
+          }
+        }
+        EXPECT_EQ(counter.live, before);
+        if (!thrown) break;  // every allocation of the add has failed once
+        ++failures;
       }
-      counter.failAt = 0;
-      failures += thrown;
-      ASSERT_EQ(vars.size(), thrown ? 15u : 16u);
-      EXPECT_EQ(vars.getAddress(longName), thrown ? -1 : 15);
+      const bool grows = slotsForNames(size + 1) != slotsForNames(size);
+      EXPECT_EQ(failures, kind.allocations + (grows ? 1 : 0));
     }
-    EXPECT_EQ(counter.live, before);
   }
-  EXPECT_GE(failures, 4);  // the name, the value, the link and the index's growth
+}
+
+TEST(variableDeleter, freesEachKindWhole) {
+  // Deleted as the wrong class, a variable would leave its name or its value behind.
+  const long before = counter.live;
+  {
+    ownedVariable bare(new valueObject(0, std::string(100, 'b')));
+    ownedVariable integer(new intObject(1, std::string(100, 'i')));
+    auto* text = new stringObject(2, std::string(100, 's'));
+    *text = std::string(100, 'v');
+    ownedVariable string(text);
+    EXPECT_GT(counter.live, before);
+  }
+  EXPECT_EQ(counter.live, before);
 }

@@ -1,36 +1,30 @@
 #pragma once
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "tests/temporaryFolder.h"
-
-// A run that takes longer than this has hung: the child is killed and the test fails. It is
-// generous, for the sanitizers and a loaded machine; the largest cases take well under a second.
-#ifdef SCRIPTER_SANITIZED
-constexpr std::chrono::seconds binaryTimeLimit{60};
-#else
-constexpr std::chrono::seconds binaryTimeLimit{20};
-#endif
+#include "tests/timeBound.h"
 
 // How the binary is started.
 struct runOptions {
-  enum outputKind { toFile, toDevFull, closed, withStderr };  // withStderr: one file for both
+  enum outputKind {
+    toFile,
+    toDevFull,
+    closed,
+    withStderr,    // one file for both streams
+    toDescriptor,  // `descriptor`, which the test reads while the binary runs
+  };
   outputKind stdoutKind = toFile;
+  int descriptor = -1;
   rlim_t addressSpaceLimit = 0;  // bytes; 0 for no limit
   std::optional<uid_t> runAs;    // switch to this user before running
 };
@@ -56,55 +50,47 @@ inline const char* binaryUnderTest() {
   return chosen != nullptr && *chosen != '\0' ? chosen : SCRIPTER_BINARY;
 }
 
-// Waits for `child` to end within `limit`, and gives its wait status in `status`. Past the limit,
-// it kills the child, fails the test and answers false.
-inline bool waitWithin(pid_t child, std::chrono::milliseconds limit, int& status) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  auto pause = std::chrono::microseconds(100);
-  for (;;) {
-    const pid_t ended = waitpid(child, &status, WNOHANG);
-    if (ended == child) return true;
-    if (ended < 0) {
-      ADD_FAILURE() << "waitpid: " << std::strerror(errno);
-      return false;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) break;
-    std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, std::chrono::microseconds(10000));
-  }
-  kill(child, SIGKILL);
-  waitpid(child, &status, 0);
-  ADD_FAILURE() << "process " << child << " still running after " << limit.count() << " ms; killed";
-  return false;
-}
-
-// Runs the real binary in `folder`, which holds whatever the test laid out there.
-inline runResult runBinaryIn(const temporaryFolder& folder, const runOptions& options = {}) {
+// Starts the real binary in `folder`, which holds whatever the test laid out there, and gives its
+// process id; stdout and stderr go to the folder's files "stdout" and "stderr" unless `options`
+// say otherwise.
+inline pid_t startBinaryIn(const temporaryFolder& folder, const runOptions& options = {}) {
   const std::string outPath = (folder.path / "stdout").string();
   const std::string errPath = (folder.path / "stderr").string();
+  std::string binary = binaryUnderTest();
   if (options.runAs) {
-    // The other user must be able to enter the folder; it writes its output to files made here.
-    folder.write("stdout", "");
-    folder.write("stderr", "");
-    std::filesystem::permissions(folder.path, std::filesystem::perms::all,
-                                 std::filesystem::perm_options::add);
+    // The other user must be able to enter the folder and run the binary, wherever the build
+    // folder sits; it writes its output to files made here.
+    using std::filesystem::perms;
+    const auto allow = [](const std::filesystem::path& path, perms rights) {
+      std::filesystem::permissions(path, rights, std::filesystem::perm_options::add);
+    };
+    allow(folder.write("stdout", ""), perms::others_write);
+    allow(folder.write("stderr", ""), perms::others_write);
+    const std::filesystem::path copy = folder.path / "scripter";
+    std::filesystem::copy_file(binary, copy);
+    allow(copy, perms::others_read | perms::others_exec);
+    allow(folder.path, perms::all);
+    binary = copy.string();
   }
-  const char* binary = binaryUnderTest();
-  pid_t child = fork();
+  const pid_t child = fork();
   if (child == 0) {
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     dup2(err, STDERR_FILENO);
     close(err);
-    close(STDOUT_FILENO);
-    if (options.stdoutKind == runOptions::withStderr) {
+    if (options.stdoutKind == runOptions::toDescriptor) {
+      dup2(options.descriptor, STDOUT_FILENO);
+    } else if (options.stdoutKind == runOptions::withStderr) {
       dup2(STDERR_FILENO, STDOUT_FILENO);
-    } else if (options.stdoutKind != runOptions::closed) {
-      const char* target =
-          options.stdoutKind == runOptions::toDevFull ? "/dev/full" : outPath.c_str();
-      int out = open(target, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      if (out != STDOUT_FILENO) {
-        dup2(out, STDOUT_FILENO);
-        close(out);
+    } else {
+      close(STDOUT_FILENO);
+      if (options.stdoutKind != runOptions::closed) {
+        const char* target =
+            options.stdoutKind == runOptions::toDevFull ? "/dev/full" : outPath.c_str();
+        int out = open(target, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (out != STDOUT_FILENO) {
+          dup2(out, STDOUT_FILENO);
+          close(out);
+        }
       }
     }
     if (chdir(folder.path.c_str()) != 0) _exit(couldNotEnterFolder);
@@ -112,24 +98,41 @@ inline runResult runBinaryIn(const temporaryFolder& folder, const runOptions& op
       rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(couldNotLimitMemory);
     }
-    if (options.runAs && (setgid(*options.runAs) != 0 || setuid(*options.runAs) != 0)) {
-      _exit(couldNotSwitchUser);
+    if (options.runAs) {
+      // A build that counts coverage writes its counts at exit; the other user may write only
+      // here, and those counts are not wanted.
+      setenv("GCOV_PREFIX", folder.path.c_str(), 1);
+      if (setgid(*options.runAs) != 0 || setuid(*options.runAs) != 0) _exit(couldNotSwitchUser);
     }
-    execl(binary, "scripter", static_cast<char*>(nullptr));
+    execl(binary.c_str(), "scripter", static_cast<char*>(nullptr));
     _exit(couldNotStartBinary);
   }
+  return child;
+}
+
+// The status of a binary started with startBinaryIn once it ends, and the output it left in the
+// folder; past hungAfter the binary is killed and the test fails.
+inline runResult finishBinaryIn(const temporaryFolder& folder, pid_t child,
+                                const runOptions& options = {}) {
   runResult result;
   int status = 0;
-  if (child > 0 && waitWithin(child, binaryTimeLimit, status)) {
+  if (child > 0 && waitWithin(child, hungAfter, status)) {
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  const std::filesystem::path errPath = folder.path / "stderr";
   if (options.stdoutKind == runOptions::withStderr) {
     result.out = readBytes(errPath);
   } else {
-    result.out = readBytes(outPath);
+    if (options.stdoutKind != runOptions::toDescriptor)
+      result.out = readBytes(folder.path / "stdout");
     result.err = readBytes(errPath);
   }
   return result;
+}
+
+// Runs the real binary in `folder`, which holds whatever the test laid out there.
+inline runResult runBinaryIn(const temporaryFolder& folder, const runOptions& options = {}) {
+  return finishBinaryIn(folder, startBinaryIn(folder, options), options);
 }
 
 // Runs the real binary in a fresh folder that holds `script` as test.script.

@@ -9,10 +9,23 @@ TEST(getCommand, numbersTheWordsInAnyLetterCase) {
     std::string word;
     int number;
   } cases[] = {
-      {"set", 0},    {"ADD", 1},     {"sub", 2},       {"dump", 3},
-      {"DUMP", 3},   {"Dump", 3},    {"dUmP", 3},      {"debug", 4},
-      {"Debug", 4},  {"", -1},       {"dum", -1},      {"dumps", -1},
-      {" dump", -1}, {"dump\r", -1}, {"\"dump\"", -1}, {"s\xc3\xa9t", -1},
+      {"set", 0},
+      {"ADD", 1},
+      {"sub", 2},
+      {"dump", 3},
+      {"DUMP", 3},
+      {"Dump", 3},
+      {"dUmP", 3},
+      {"debug", 4},
+      {"Debug", 4},
+      {"", -1},
+      {"dum", -1},
+      {"dumps", -1},
+      {" dump", -1},
+      {"dump\r", -1},
+      {"\"dump\"", -1},
+      {"s\xc3\xa9t", -1},
+      {std::string("\0dump", 5), -1},  // packs to the number of "dump": its length tells them apart
   };
   commandList commands;
   for (const auto& c : cases) {

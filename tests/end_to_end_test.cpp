@@ -1,6 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,6 +35,37 @@ void expectInBothRuns(const binaryCase& c) {
   EXPECT_EQ(run.output, c.out);
   EXPECT_EQ(run.stop ? 1 : 0, c.status);
 }
+
+// The bytes `fd` gives until it has given at least `size` of them, or reaches its end; bounded by
+// hungAfter. A pseudo-terminal whose other side has closed reads as an error, which ends it too.
+std::string readAtLeast(int fd, std::size_t size) {
+  const auto deadline = std::chrono::steady_clock::now() + hungAfter;
+  std::string bytes;
+  char chunk[4096];
+  while (bytes.size() < size) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) {
+      ADD_FAILURE() << "no output for " << hungAfter.count() << " s";
+      break;
+    }
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+// A script whose header comes a few tenths of a second before its last line end, and the two.
+struct slowScript {
+  slowScript() {
+    for (int i = 0; i < 3000000; ++i) text += "add x 1\n";
+  }
+  std::string text;
+  std::string header = "source lines : 3000001\n\n";
+  std::string end = "\n";
+};
 
 }  // namespace
 
@@ -320,6 +358,80 @@ TEST(output, reportsStandardOutputThatCannotBeWritten) {
             "    1 | set x 5\n      |       ^\n"
             "scripter: write error: No space left on device\n");
   EXPECT_EQ(result.status, 2);
+}
+
+TEST(output, isFlushedAtEachLineEndOnATerminal) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+    GTEST_SKIP() << "no pseudo-terminal";
+  }
+  const int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(screen, 0);
+  termios raw{};
+  tcgetattr(screen, &raw);
+  cfmakeraw(&raw);  // no translation of line feeds on the way through
+  tcsetattr(screen, TCSANOW, &raw);
+  const slowScript script;
+  temporaryFolder folder;
+  folder.write("test.script", script.text);
+  runOptions onTerminal;
+  onTerminal.stdoutKind = runOptions::toDescriptor;
+  onTerminal.descriptor = screen;
+  const pid_t child = startBinaryIn(folder, onTerminal);
+  close(screen);
+  // The header arrives while the binary works on: its last line end has not come yet.
+  EXPECT_EQ(readAtLeast(terminal, script.header.size()), script.header);
+  const runResult result = finishBinaryIn(folder, child, onTerminal);
+  EXPECT_EQ(readAtLeast(terminal, script.end.size()), script.end);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  close(terminal);
+}
+
+TEST(output, isBufferedOnAPipe) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const slowScript script;
+  temporaryFolder folder;
+  folder.write("test.script", script.text);
+  runOptions onPipe;
+  onPipe.stdoutKind = runOptions::toDescriptor;
+  onPipe.descriptor = ends[1];
+  const pid_t child = startBinaryIn(folder, onPipe);
+  close(ends[1]);
+  // Nothing comes before the end, and then everything at once.
+  EXPECT_EQ(readAtLeast(ends[0], script.header.size()), script.header + script.end);
+  const runResult result = finishBinaryIn(folder, child, onPipe);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  close(ends[0]);
+}
+
+TEST(loading, readsAScriptFedThroughAFifoWithPauses) {
+  // A writer that stops twice mid-script, once mid-line: every read the loader makes before the
+  // end comes back short, and none of them is the end of the file.
+  temporaryFolder folder;
+  const std::string path = folder.path / "test.script";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const std::string pieces[] = {"set x = 1\nadd x 2\nad", "d x 3\ndump", "\nadd x 4\ndump\n"};
+  const pid_t feeder = fork();
+  ASSERT_GE(feeder, 0);
+  if (feeder == 0) {
+    const int fifo = open(path.c_str(), O_WRONLY);
+    for (const std::string& piece : pieces) {
+      if (write(fifo, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) _exit(1);
+      usleep(100000);
+    }
+    _exit(0);
+  }
+  const runResult result = runBinaryIn(folder);
+  int fed = 0;
+  if (waitWithin(feeder, hungAfter, fed)) {
+    EXPECT_EQ(fed, 0);
+  }
+  EXPECT_EQ(result.out, "source lines : 7\n\n" + listing({"x:6"}) + listing({"x:10"}) + "\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
 }
 
 TEST(memoryExhaustion, endsWithAMessageAndStatusTwo) {

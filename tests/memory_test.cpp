@@ -10,6 +10,7 @@
 #include "store/nameHash.h"
 #include "store/valueObject.h"
 #include "tests/listing.h"
+#include "tests/timeBound.h"
 
 namespace {
 
@@ -35,6 +36,16 @@ std::vector<std::string> collidingNames(std::size_t count, int bits) {
 }
 
 }  // namespace
+
+TEST(memory, keysEachStoreAfresh) {
+  // A known key would let a script choose names that all collide in the index.
+  const memory first;
+  const memory second;
+  EXPECT_FALSE(first.getKey() == second.getKey());
+  EXPECT_FALSE(first.getKey() == fixedHashKey);
+  EXPECT_FALSE(second.getKey() == fixedHashKey);
+  EXPECT_TRUE(memory(fixedHashKey).getKey() == fixedHashKey);
+}
 
 TEST(memory, listsAnEmptyStore) {
   memory vars;
@@ -79,22 +90,25 @@ TEST(memory, findsByNameAndPositionTheFirstVariableOfEachName) {
 
 TEST(memory, findsEveryNameWhenEveryNameCollides) {
   // 600 names in one cluster that wraps round the end of a table grown from 16 to 2048 slots,
-  // then each name again: the first variable of each name stays the one found.
-  const std::vector<std::string> names = collidingNames(600, 11);
-  memory vars(fixedHashKey);
-  for (std::size_t i = 0; i < names.size(); ++i) vars.addInt(names[i], static_cast<int>(i));
-  for (const std::string& name : names) vars.addInt(name, -1);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    SCOPED_TRACE(names[i]);
-    ASSERT_EQ(vars.getAddress(names[i]), static_cast<std::int32_t>(i));
-    const valueObject* found = vars.getMemoryPointer(names[i]);
-    ASSERT_NE(found, nullptr);
-    ASSERT_EQ(found->getName(), names[i]);
-  }
-  // A name of the same cluster that no variable has is absent, however far the probe goes.
-  const std::vector<std::string> more = collidingNames(601, 11);
-  EXPECT_EQ(vars.getAddress(more.back()), -1);
-  EXPECT_EQ(vars.size(), 1200u);
+  // then each name again: the first variable of each name stays the one found. In a child, so
+  // that a probe that never ends fails the test by its time bound.
+  expectEndsWithin(hungAfter, [] {
+    const std::vector<std::string> names = collidingNames(600, 11);
+    memory vars(fixedHashKey);
+    for (std::size_t i = 0; i < names.size(); ++i) vars.addInt(names[i], static_cast<int>(i));
+    for (const std::string& name : names) vars.addInt(name, -1);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      ASSERT_EQ(vars.getAddress(names[i]), static_cast<std::int32_t>(i));
+      const valueObject* found = vars.getMemoryPointer(names[i]);
+      ASSERT_NE(found, nullptr);
+      ASSERT_EQ(found->getName(), names[i]);
+    }
+    // A name of the same cluster that no variable has is absent, however far the probe goes.
+    const std::vector<std::string> more = collidingNames(601, 11);
+    EXPECT_EQ(vars.getAddress(more.back()), -1);
+    EXPECT_EQ(vars.size(), 1200u);
+  });
 }
 
 TEST(memory, findsLongNamesAcrossManyGrowths) {

@@ -14,6 +14,7 @@
 #include "tests/inProcessRun.h"
 #include "tests/listing.h"
 #include "tests/temporaryFolder.h"
+#include "tests/timeBound.h"
 
 TEST(split, cutsAtEveryDelimiterKeepingEmptyPieces) {
   const struct {
@@ -53,6 +54,18 @@ TEST(scripter, printsTheLineCountAndAClosingLineEnd) {
   EXPECT_EQ(inProcessRun("").output, "source lines : 1\n\n\n");
   EXPECT_EQ(inProcessRun("\n\n").output, "source lines : 3\n\n\n");
   EXPECT_EQ(inProcessRun("dump\n").output, "source lines : 2\n\n" + listing({}) + "\n");
+}
+
+TEST(scripter, startsEachLoadedScriptAtItsFirstLineWithTheTraceOff) {
+  std::string output;
+  writer out(output);
+  scripter script(out);
+  script.loadString("debug on\nset x = 1\n");
+  EXPECT_FALSE(script.run());
+  output.clear();
+  script.loadString("set y = 2\n");
+  EXPECT_FALSE(script.run());
+  EXPECT_EQ(output, "source lines : 2\n\n\n");
 }
 
 TEST(scripter, runsNothingBeforeAScriptIsLoaded) {
@@ -101,6 +114,8 @@ TEST_F(loadFileTest, readsAStreamThatHasNoLength) {
   EXPECT_FALSE(script.loadFile(path));
   EXPECT_FALSE(script.run());
   int status = 0;
-  waitpid(child, &status, 0);
+  if (waitWithin(child, hungAfter, status)) {
+    EXPECT_EQ(status, 0);
+  }
   EXPECT_EQ(output, "source lines : 3001\n\n" + listing({"x:3000"}) + "\n");
 }

@@ -105,6 +105,10 @@ TEST(memoryExhaustion, isToldFromTheFirstMomentsOfARun) {
 #ifdef SCRIPTER_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit would leave";
 #endif
+#ifdef SCRIPTER_COVERAGE
+  GTEST_SKIP()
+      << "the coverage runtime writes its counts at exit, and crashes when memory is short";
+#endif
   // A script of a megabyte, run under address-space limits from below what the binary needs to
   // start up to what the whole run needs. Below the C library's own floor the process dies before
   // main, writing nothing; from main on, every run ends in its output or in the out-of-memory

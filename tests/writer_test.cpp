@@ -3,33 +3,106 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "tests/temporaryFolder.h"
+#include "tests/timeBound.h"
 
 namespace {
 
-// A pipe whose two ends close with the object.
+// A pipe whose two ends close with the object, or before.
 struct pipeEnds {
   pipeEnds() {
     if (pipe(ends) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
   }
   ~pipeEnds() {
-    close(ends[0]);
-    close(ends[1]);
+    closeReadEnd();
+    closeWriteEnd();
   }
   int readEnd() const { return ends[0]; }
   int writeEnd() const { return ends[1]; }
+  void closeReadEnd() { closeEnd(0); }
+  void closeWriteEnd() { closeEnd(1); }
+  // A small pipe whose write end does not block: writes to it come back short or with EAGAIN.
+  void makeSmallAndNonBlocking() {
+    fcntl(writeEnd(), F_SETPIPE_SZ, 4096);
+    fcntl(writeEnd(), F_SETFL, fcntl(writeEnd(), F_GETFL) | O_NONBLOCK);
+  }
+
+ private:
+  void closeEnd(int end) {
+    if (ends[end] >= 0) close(ends[end]);
+    ends[end] = -1;
+  }
   int ends[2];
 };
+
+// Reads a pipe on its own thread, `chunk` bytes at a time with a pause after each, until the
+// write end closes. Past hungAfter it gives up and closes the read end, so that a writer still
+// waiting on the pipe fails with EPIPE rather than waiting forever.
+class slowReader {
+ public:
+  slowReader(pipeEnds& pipe, std::size_t chunk, std::chrono::microseconds pause)
+      : thread([this, &pipe, chunk, pause] {
+          const auto deadline = std::chrono::steady_clock::now() + hungAfter;
+          std::string piece(chunk, '\0');
+          for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd ready{pipe.readEnd(), POLLIN, 0};
+            if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) {
+              gaveUp = true;
+              pipe.closeReadEnd();
+              return;
+            }
+            const ssize_t got = read(pipe.readEnd(), piece.data(), piece.size());
+            if (got <= 0) return;
+            received.append(piece, 0, static_cast<std::size_t>(got));
+            std::this_thread::sleep_for(pause);
+          }
+        }) {}
+  ~slowReader() {
+    if (thread.joinable()) thread.join();
+  }
+
+  // Every byte read, once the write end has closed; a failure if the reader had to give up.
+  std::string finish() {
+    thread.join();
+    EXPECT_FALSE(gaveUp) << "the write end stayed open past " << hungAfter.count() << " s";
+    return received;
+  }
+
+ private:
+  std::string received;
+  bool gaveUp = false;
+  std::thread thread;  // last, so that it starts once the fields it uses are made
+};
+
+// Ignores SIGPIPE while it lives, so that a write to a pipe nobody reads fails with EPIPE.
+struct sigpipeIgnored {
+  sigpipeIgnored() { signal(SIGPIPE, SIG_IGN); }
+  ~sigpipeIgnored() { signal(SIGPIPE, SIG_DFL); }
+};
+
+// The CPU time this thread has used.
+std::chrono::nanoseconds threadCpuTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // The bytes that the pipe holds now, without waiting for more.
 std::string available(int fd) {
@@ -75,6 +148,9 @@ TEST(writer, buffersForAFileAndHandsEverythingOverOnFlush) {
     const std::string large(200000, 'x');
     out.write(large);
     expected += large;
+    // Line ends alone, byte by byte: whatever the buffer's size, one of them finds it full.
+    for (int i = 0; i < 100000; ++i) out.lineEnd();
+    expected += std::string(100000, '\n');
     EXPECT_TRUE(out.flush());
   }
   close(fd);
@@ -124,31 +200,87 @@ TEST(writer, flushesAtEachLineEndOnATerminal) {
 }
 
 TEST(writer, writesEveryByteInOrderToADescriptorThatTakesAFewAtATime) {
-  // A small non-blocking pipe, read slowly: writes come back short or with EAGAIN.
+  sigpipeIgnored quiet;
   pipeEnds pipe;
-  fcntl(pipe.writeEnd(), F_SETPIPE_SZ, 4096);
-  fcntl(pipe.writeEnd(), F_SETFL, fcntl(pipe.writeEnd(), F_GETFL) | O_NONBLOCK);
+  pipe.makeSmallAndNonBlocking();
   std::string expected;
   for (int i = 0; expected.size() < 300000; ++i) expected += std::to_string(i) + ",";
-  std::string received;
-  std::thread reader([&] {
-    char chunk[700];
-    for (;;) {
-      ssize_t got = read(pipe.readEnd(), chunk, sizeof chunk);
-      if (got <= 0) break;
-      received.append(chunk, static_cast<std::size_t>(got));
-      if (received.size() == expected.size()) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(20));
-    }
-  });
+  slowReader reader(pipe, 700, std::chrono::microseconds(20));
   {
     writer out(pipe.writeEnd(), false);
     for (std::size_t at = 0; at < expected.size(); at += 97) out.write(expected.substr(at, 97));
     out.write(std::string_view(expected).substr(0, 0));
     EXPECT_TRUE(out.flush());
+    EXPECT_EQ(out.error(), 0);
   }
-  reader.join();
-  EXPECT_EQ(received, expected);
+  pipe.closeWriteEnd();
+  EXPECT_EQ(reader.finish(), expected);
+}
+
+TEST(writer, waitsForASlowReaderWithoutSpinning) {
+  // A reader that takes a pipe's worth every 5 ms: the writer spends that time waiting, asleep.
+  sigpipeIgnored quiet;
+  pipeEnds pipe;
+  pipe.makeSmallAndNonBlocking();
+  const std::string expected(100000, 'w');
+  slowReader reader(pipe, 4096, std::chrono::milliseconds(5));
+  const auto wallStart = std::chrono::steady_clock::now();
+  const auto cpuStart = threadCpuTime();
+  {
+    writer out(pipe.writeEnd(), false);
+    out.write(expected);
+    EXPECT_TRUE(out.flush());
+  }
+  const auto cpu = threadCpuTime() - cpuStart;
+  const auto wall = std::chrono::steady_clock::now() - wallStart;
+  pipe.closeWriteEnd();
+  EXPECT_EQ(reader.finish(), expected);
+  EXPECT_GE(wall, std::chrono::milliseconds(50));  // the reader did hold the writer back
+  EXPECT_LT(cpu, wall / 4) << "cpu " << cpu.count() << " ns in " << wall.count() << " ns";
+}
+
+TEST(writer, writesAgainWhenASignalInterruptsAWrite) {
+  // A handler installed without SA_RESTART: a write blocked on a full pipe comes back with EINTR
+  // when the signal arrives before it wrote anything.
+  struct sigaction interrupting {};
+  interrupting.sa_handler = [](int) {};
+  sigemptyset(&interrupting.sa_mask);
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGUSR1, &interrupting, &previous), 0);
+  pipeEnds pipe;
+  fcntl(pipe.writeEnd(), F_SETPIPE_SZ, 4096);
+  const std::string expected(200000, 'i');
+  slowReader reader(pipe, 4096, std::chrono::milliseconds(1));
+  std::atomic<bool> done = false;
+  const pthread_t writing = pthread_self();
+  std::thread interrupter([&] {
+    while (!done) {
+      pthread_kill(writing, SIGUSR1);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  {
+    writer out(pipe.writeEnd(), false);
+    out.write(expected);
+    EXPECT_TRUE(out.flush());
+    EXPECT_EQ(out.error(), 0);
+  }
+  done = true;
+  interrupter.join();
+  sigaction(SIGUSR1, &previous, nullptr);
+  pipe.closeWriteEnd();
+  EXPECT_EQ(reader.finish(), expected);
+}
+
+TEST(writer, handsOverWhatIsLeftWhenItGoes) {
+  pipeEnds pipe;
+  {
+    writer out(pipe.writeEnd(), false);
+    out.write("left");
+    out.lineEnd();
+    EXPECT_EQ(available(pipe.readEnd()), "");
+  }
+  EXPECT_EQ(available(pipe.readEnd()), "left\n");
 }
 
 TEST(writer, remembersTheFirstFailedWriteAndDropsTheRest) {
