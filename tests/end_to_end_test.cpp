@@ -14,24 +14,13 @@
 #include <vector>
 
 #include "tests/binaryRun.h"
-#include "tests/inProcessRun.h"
+#include "tests/bothRuns.h"
 #include "tests/listing.h"
 
 namespace {
 
 const std::string header1 = "source lines : 1\n\n";
 const std::string emptyListing = listing({});
-
-// The case run end to end and in this process. In process the interpreter alone runs: its output
-// must be the binary's stdout and it must stop where the binary's status is 1; the diagnostic on
-// stderr is main's, so only the binary's run shows it.
-void expectInBothRuns(const binaryCase& c) {
-  expectBinaryRun(c);
-  SCOPED_TRACE(std::string(c.what) + ", in process");
-  const inProcessRun run(c.script);
-  EXPECT_EQ(run.output, c.out);
-  EXPECT_EQ(run.stop ? 1 : 0, c.status);
-}
 
 // The bytes `fd` gives until it has given at least `size` of them, or reaches its end; bounded by
 // hungAfter. A pseudo-terminal whose other side has closed reads as an error, which ends it too.
@@ -131,33 +120,11 @@ TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
   }
 }
 
-TEST(statements, createAddAndListVariables) {
-  const binaryCase cases[] = {
-      {"the five-line example, its listing spelt out",
-       "set x = 5\nset s = \"ab\"\nadd x 3\nadd s \"cd\"\ndump\n",
-       "source lines : 6\n\n\n----------------\nDump [2]\nx:8\ns:abcd\n----------------\n\n"},
-      {"creation from each literal class, and names that only look like numbers",
-       "set a = 0\nset b = -2147483648\nset c = \"\"\nset d = \"\nset e = \"5\"\n"
-       "set f = 007\nset g = +7\nset h = -0\nset i = 2147483648\nset j = 1e3\nset k = 'q'\ndump\n",
-       "source lines : 13\n\n" + listing({"a:0", "b:-2147483648", "c:", "d:", "e:5"}) + "\n"},
-      {"strings keep spaces and tabs", "set s = \"a \tb\"\nadd s \" c\"\ndump\n",
-       "source lines : 4\n\n" + listing({"s:a \tb c"}) + "\n"},
-      {"sums from variables, self-add and wraparound",
-       "set x = 21\nadd x x\nset m = 2147483647\nadd m 1\nset n = -2147483648\nadd n -1\n"
-       "set s = \"ab\"\nadd s s\nadd y 7\ndump\n",
-       "source lines : 11\n\n" +
-           listing({"x:42", "m:-2147483648", "n:2147483647", "s:abab", "y:7"}) + "\n"},
-      {"mixed kinds, unknown sources and look-alike names change nothing",
-       "set i = 1\nset s = \"a\"\nadd i \"x\"\nadd s 5\nadd i s\nadd s i\nadd i nope\nadd i 007\n"
-       "add i +1\nadd i  1\nset i = 9\nset t = i\ndump\n",
-       "source lines : 14\n\n" + listing({"i:1", "s:a"}) + "\n"},
-      {"the empty name and a literal-named variable",
-       "set  = 5\nset 5 = 3\nadd 5 1\nadd x 5\nset \"q\"= 1\ndump\n",
-       "source lines : 7\n\n" + listing({":5", "5:4", "x:5", "\"q\":1"}) + "\n"},
-      {"set x = with nothing after it creates nothing", "set x =\ndump\n",
-       "source lines : 3\n\n" + emptyListing + "\n"},
-  };
-  for (const auto& c : cases) expectInBothRuns(c);
+TEST(statements, runTheFiveLineExample) {
+  // Its listing spelt out, as a check on the listing helper that the other tests use.
+  expectInBothRuns(
+      {"the five-line example", "set x = 5\nset s = \"ab\"\nadd x 3\nadd s \"cd\"\ndump\n",
+       "source lines : 6\n\n\n----------------\nDump [2]\nx:8\ns:abcd\n----------------\n\n"});
 }
 
 TEST(statements, stopTheRunAtTheirFatalErrors) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bothRuns.h"
 #include "tests/inProcessRun.h"
 #include "tests/listing.h"
 
@@ -16,14 +17,13 @@ struct statementCase {
   std::vector<std::string> listed;
 };
 
+// In this process and end to end.
 void expectListing(const statementCase& c) {
-  SCOPED_TRACE(c.what);
   std::string script;
   for (const std::string& line : c.lines) script.append(line).append("\n");
-  inProcessRun run(script + "dump\n");
-  EXPECT_FALSE(run.stop);
-  EXPECT_EQ(run.output, "source lines : " + std::to_string(c.lines.size() + 2) + "\n\n" +
-                            listing(c.listed) + "\n");
+  expectInBothRuns(
+      {c.what, script + "dump\n",
+       "source lines : " + std::to_string(c.lines.size() + 2) + "\n\n" + listing(c.listed) + "\n"});
 }
 
 }  // namespace
@@ -33,6 +33,13 @@ TEST(setStatement, createsVariablesFromLiteralsInCreationOrder) {
       {"each literal",
        {"set a = 1", "set b = \"x y\"", "set c = -2147483648", "set d = \"\""},
        {"a:1", "b:x y", "c:-2147483648", "d:"}},
+      {"an unclosed quote, zero and quoted digits",
+       {"set a = 0", "set d = \"", "set e = \"5\""},
+       {"a:0", "d:", "e:5"}},
+      {"values that only look like numbers, and single quotes",
+       {"set f = 007", "set g = +7", "set h = -0", "set i = 2147483648", "set j = 1e3",
+        "set k = 'q'"},
+       {}},
       {"names are never checked",
        {"set 5 = -3", "set  = 7", "set \"q\"= 1"},
        {"5:-3", ":7", "\"q\":1"}},  // two spaces make the empty name
@@ -56,6 +63,7 @@ TEST(addStatement, addsAndAppendsFromLiteralsAndVariables) {
       {"strings",
        {"set s = \"ab\"", "add s \"cd\"", "set t = \" e\"", "add s t"},
        {"s:abcd e", "t: e"}},
+      {"strings keep spaces and tabs", {"set s = \"a \tb\"", "add s \" c\""}, {"s:a \tb c"}},
       {"a new name from a literal", {"add n 7", "add m \"new\""}, {"n:7", "m:new"}},
       {"itself", {"set x = 21", "add x x", "set s = \"ab\"", "add s s"}, {"x:42", "s:abab"}},
       {"wraparound at both ends",
@@ -63,7 +71,7 @@ TEST(addStatement, addsAndAppendsFromLiteralsAndVariables) {
        {"hi:-2147483648", "lo:-2"}},
       {"mixed kinds, unknown sources and look-alike names change nothing",
        {"set i = 1", "set s = \"a\"", "add i \"x\"", "add s 5", "add i s", "add s i", "add i nope",
-        "add i 007", "add i +1", "add i  1", "add i"},
+        "add i 007", "add i +1", "add i  1", "add i", "set i = 9", "set t = i"},
        {"i:1", "s:a"}},
       {"a literal as the value is never the variable of that name",
        {"set 5 = 3", "set i = 1", "add i 5", "add 5 1"},
