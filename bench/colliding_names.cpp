@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   }
   const std::uint64_t count = std::strtoull(argv[1], nullptr, 10);
   const std::uint64_t slots = slotsForNames(count);  // the index's size once it holds them all
-  const std::uint64_t stretch = slots / 256;  // the slots the names crowd into
+  const std::uint64_t stretch = slots / 256;         // the slots the names crowd into
   std::uint64_t found = 0;
   std::string name;
   for (std::uint64_t i = 0; found < count; ++i) {

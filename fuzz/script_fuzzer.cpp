@@ -25,7 +25,7 @@
 // that an input of fuzz/run's -max_len bytes can create: one a line at most, and no line that
 // creates one is shorter than "add a 1" and its line feed.
 namespace {
-constexpr std::size_t maxInputBytes = 4096;       // fuzz/run's -max_len
+constexpr std::size_t maxInputBytes = 4096;      // fuzz/run's -max_len
 constexpr std::size_t shortestCreatingLine = 8;  // "add a 1\n"
 constexpr std::size_t largestAllocation =
     slotsForNames(maxInputBytes / shortestCreatingLine) * nameIndex::slotBytes;
