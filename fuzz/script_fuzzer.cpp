@@ -12,6 +12,8 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "interpreter/scripter.h"
 #include "io/report.h"
@@ -187,12 +189,17 @@ void checkTerminalSafe(std::string_view err) {
 
 // One run of the script in a fresh scripter, with allocations limited; false when it ran out.
 // `err` is what the program would write to stderr for its warnings and its stop.
+// Formatting a warning for stderr walks its bytes, which the instrumentation makes slow; the
+// first few of each input are formatted and checked, every one is compared between the runs.
+constexpr std::size_t warningsFormatted = 4;
+
 struct run {
   std::string output;
-  std::string err;
+  std::string err;  // the first warnings, the count of those past the cap, and the stop
   stopOrNone stop;
   bool outOfMemory = false;
-  std::uint64_t warnings = 0;
+  std::vector<std::tuple<std::uint64_t, std::size_t, std::string>> taken;  // line, column, message
+  std::uint64_t warnings = 0;  // those taken and those past the cap
 };
 
 run runOnce(const std::string& text, std::uint64_t lineCount) {
@@ -214,8 +221,11 @@ run runOnce(const std::string& text, std::uint64_t lineCount) {
     check(warning.line == std::string_view(text).substr(cursorStart, cursorEnd - cursorStart));
     check(warning.column >= 1 && warning.column <= warning.line.size() + 1);
     check(shown.admit());  // the sink is not called again once it takes no more
-    result.err += describeAt("test.script", warning.lineNumber, warning.column,
-                             "warning: ", warning.message, warning.line);
+    if (result.taken.size() < warningsFormatted) {
+      result.err += describeAt("test.script", warning.lineNumber, warning.column,
+                               "warning: ", warning.message, warning.line);
+    }
+    result.taken.emplace_back(warning.lineNumber, warning.column, warning.message);
     return !shown.full();
   });
   script.loadString(text);
@@ -259,14 +269,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same script in another fresh scripter, with another hash key, writes the same bytes.
   const run second = runOnce(text, lineCount);
   check(!second.outOfMemory && second.output == first.output && second.err == first.err);
+  check(second.taken == first.taken && second.warnings == first.warnings);
   check(second.stop.has_value() == first.stop.has_value());
 
   checkTraceNumbers(first.output, lineCount);
   checkTerminalSafe(first.err);
-  // The cap's warnings, each of three lines, its summary, and the stop's three lines at most.
+  // The sink took the warnings up to the cap; stderr holds the first of them, each of three
+  // lines, then the summary of those past the cap, then the stop's three lines.
+  check(first.taken.size() == std::min<std::uint64_t>(first.warnings, warningLimit::cap));
   const auto errLines =
       static_cast<std::uint64_t>(std::count(first.err.begin(), first.err.end(), '\n'));
-  check(errLines == 3 * std::min(first.warnings, warningLimit::cap) +
+  check(errLines == 3 * std::min<std::uint64_t>(first.taken.size(), warningsFormatted) +
                         (first.warnings > warningLimit::cap ? 1 : 0) + (first.stop ? 3 : 0));
   // A finished run ends with its closing line end after another; a stopped one ends with
   // its message or with the listing that follows it.

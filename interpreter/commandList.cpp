@@ -53,9 +53,12 @@ int commandList::getCommand(std::string_view word) const {
 
 namespace {
 
+// A typo is at most this many edits from the word meant, so its length is as near to that word's.
+constexpr std::size_t mostEdits = 2;
+constexpr std::size_t maxWord = wordLengths.second + mostEdits;
+
 // Edits that turn `a` into `b`: an insertion, a deletion, a change, or a swap of two neighbours,
 // each counting one; letters compared as they are. Both are at most maxWord bytes long.
-constexpr std::size_t maxWord = 16;
 std::size_t editDistance(std::string_view a, std::string_view b) {
   std::size_t rows[3][maxWord + 1];  // the last three rows of the table, by row number modulo 3
   for (std::size_t j = 0; j <= b.size(); ++j) rows[0][j] = j;
@@ -66,7 +69,7 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t change = above[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      row[j] = std::min({above[j] + 1, row[j - 1] + 1, change});
+      row[j] = std::min(std::min(above[j], row[j - 1]) + 1, change);
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
         row[j] = std::min(row[j], twoAbove[j - 2] + 1);
       }
@@ -80,17 +83,17 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 std::string_view commandList::closestCommand(std::string_view word) const {
   if (word.size() > maxWord) return {};
   std::string folded(word);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : folded) c = foldedAscii(c);
   std::string_view closest;
   std::size_t closestDistance = 0;
   for (std::size_t number = 0; number < names.size(); ++number) {
     if (static_cast<int>(number) == subCommand) continue;  // reserved: nothing to offer
     const std::string_view name = names[number];
+    const std::size_t longer = std::max(folded.size(), name.size());
+    if (longer - std::min(folded.size(), name.size()) > mostEdits) continue;
     const std::size_t distance = editDistance(folded, name);
     // Two edits at most, and no more than half the longer word: "ad" may mean add, "ab" not.
-    const bool near = distance <= 2 && 2 * distance <= std::max(folded.size(), name.size());
+    const bool near = distance <= mostEdits && 2 * distance <= longer;
     if (near && (closest.empty() || distance < closestDistance)) {
       closest = name;
       closestDistance = distance;

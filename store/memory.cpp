@@ -32,6 +32,7 @@ memory::~memory() {
 
 template <class variableKind, class valueType>
 variableKind& memory::addNew(std::string_view name, valueType value) {
+  // The one branch not taken here is in the compiler's cleanup after a constructor that threw.
   ownedVariable variable(new variableKind(count, name));
   auto& created = *static_cast<variableKind*>(variable.get());
   created = value;

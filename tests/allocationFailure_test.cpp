@@ -120,3 +120,21 @@ TEST(variableDeleter, freesEachKindWhole) {
   }
   EXPECT_EQ(counter.live, before);
 }
+
+TEST(writer, passesOnAFailedAllocationIntoMemory) {
+  std::string captured;
+  writer out(captured);
+  const std::string kept(captured.capacity(), 'k');  // as much as the string holds without growing
+  out.write(kept);
+  bool thrown = false;
+  counter.made = 0;
+  counter.failAt = 1;
+  try {
+    out.lineEnd();
+  } catch (const std::bad_alloc&) {
+    thrown = true;
+  }
+  counter.failAt = 0;
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(captured, kept);
+}

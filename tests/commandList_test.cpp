@@ -9,29 +9,18 @@ TEST(getCommand, numbersTheWordsInAnyLetterCase) {
     std::string word;
     int number;
   } cases[] = {
-      {"set", 0},
-      {"ADD", 1},
-      {"sub", 2},
-      {"dump", 3},
-      {"DUMP", 3},
-      {"Dump", 3},
-      {"dUmP", 3},
-      {"debug", 4},
-      {"Debug", 4},
-      {"", -1},
-      {"dum", -1},
-      {"dumps", -1},
-      {" dump", -1},
-      {"dump\r", -1},
-      {"\"dump\"", -1},
-      {"s\xc3\xa9t", -1},
-      {std::string("\0dump", 5), -1},  // packs to the number of "dump": its length tells them apart
+      {"set", 0},    {"ADD", 1},     {"sub", 2},       {"dump", 3},
+      {"DUMP", 3},   {"Dump", 3},    {"dUmP", 3},      {"debug", 4},
+      {"Debug", 4},  {"", -1},       {"dum", -1},      {"dumps", -1},
+      {" dump", -1}, {"dump\r", -1}, {"\"dump\"", -1}, {"s\xc3\xa9t", -1},
   };
   commandList commands;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
     EXPECT_EQ(commands.getCommand(c.word), c.number);
   }
+  // A byte 0 before "dump" packs to its number: the length tells them apart.
+  EXPECT_EQ(commands.getCommand(std::string_view("\0dump", 5)), -1);
 }
 
 TEST(equalsFolded, foldsOnlyAsciiLetters) {

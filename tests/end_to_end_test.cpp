@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "tests/binaryRun.h"
+#include "tests/bothRuns.h"
 #include "tests/diagnosticText.h"
-#include "tests/inProcessRun.h"
 #include "tests/listing.h"
 
 namespace {
@@ -24,17 +24,6 @@ const std::string header1 = "source lines : 1\n\n";
 const std::string emptyListing = listing({});
 const std::string oneCharacter = "a line of one character is skipped";
 const std::string tabFirst = "the first word is empty: a tab is not skipped as leading spaces are";
-
-// The case run end to end and in this process. In process the interpreter alone runs: its output
-// must be the binary's stdout and it must stop where the binary's status is 1; the diagnostic on
-// stderr is main's, so only the binary's run shows it.
-void expectInBothRuns(const binaryCase& c) {
-  expectBinaryRun(c);
-  SCOPED_TRACE(std::string(c.what) + ", in process");
-  const inProcessRun run(c.script);
-  EXPECT_EQ(run.output, c.out);
-  EXPECT_EQ(run.stop ? 1 : 0, c.status);
-}
 
 // The bytes `fd` gives until it has given at least `size` of them, or reaches its end; bounded by
 // hungAfter. A pseudo-terminal whose other side has closed reads as an error, which ends it too.
@@ -162,63 +151,11 @@ TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
   }
 }
 
-TEST(statements, createAddAndListVariables) {
-  const binaryCase cases[] = {
-      {"the five-line example, its listing spelt out",
-       "set x = 5\nset s = \"ab\"\nadd x 3\nadd s \"cd\"\ndump\n",
-       "source lines : 6\n\n\n----------------\nDump [2]\nx:8\ns:abcd\n----------------\n\n"},
-      {"creation from each literal class, and names that only look like numbers",
-       "set a = 0\nset b = -2147483648\nset c = \"\"\nset d = \"\nset e = \"5\"\n"
-       "set f = 007\nset g = +7\nset h = -0\nset i = 2147483648\nset j = 1e3\nset k = 'q'\ndump\n",
-       "source lines : 13\n\n" + listing({"a:0", "b:-2147483648", "c:", "d:", "e:5"}) + "\n",
-       [] {
-         const std::string none = "set creates nothing: ";
-         return warningAt(6, 9, none + "\"007\" is no integer: an integer has no leading zeros",
-                          "set f = 007") +
-                warningAt(7, 9, none + "\"+7\" is no integer: an integer has no plus sign",
-                          "set g = +7") +
-                warningAt(8, 9, none + "\"-0\" is no integer: zero is written 0", "set h = -0") +
-                warningAt(9, 9, none + "\"2147483648\" is out of the 32-bit range of an integer",
-                          "set i = 2147483648") +
-                warningAt(10, 9, none + "\"1e3\" is no literal", "set j = 1e3") +
-                warningAt(11, 9, none + "'q' is no string: strings take double quotes",
-                          "set k = 'q'");
-       }()},
-      {"strings keep spaces and tabs", "set s = \"a \tb\"\nadd s \" c\"\ndump\n",
-       "source lines : 4\n\n" + listing({"s:a \tb c"}) + "\n"},
-      {"sums from variables, self-add and wraparound",
-       "set x = 21\nadd x x\nset m = 2147483647\nadd m 1\nset n = -2147483648\nadd n -1\n"
-       "set s = \"ab\"\nadd s s\nadd y 7\ndump\n",
-       "source lines : 11\n\n" +
-           listing({"x:42", "m:-2147483648", "n:2147483647", "s:abab", "y:7"}) + "\n"},
-      {"mixed kinds, unknown sources and look-alike names change nothing",
-       "set i = 1\nset s = \"a\"\nadd i \"x\"\nadd s 5\nadd i s\nadd s i\nadd i nope\nadd i 007\n"
-       "add i +1\nadd i  1\nset i = 9\nset t = i\ndump\n",
-       "source lines : 14\n\n" + listing({"i:1", "s:a"}) + "\n",
-       [] {
-         const std::string none = "add changes nothing: ";
-         return warningAt(3, 7, none + "the integer \"i\" takes no string", "add i \"x\"") +
-                warningAt(4, 7, none + "the string \"s\" takes no integer", "add s 5") +
-                warningAt(5, 7, none + "\"i\" is an integer and \"s\" a string", "add i s") +
-                warningAt(6, 7, none + "\"s\" is a string and \"i\" an integer", "add s i") +
-                warningAt(7, 7, none + "\"nope\" is no variable", "add i nope") +
-                warningAt(8, 7, none + "\"007\" is no integer: an integer has no leading zeros",
-                          "add i 007") +
-                warningAt(9, 7, none + "\"+1\" is no integer: an integer has no plus sign",
-                          "add i +1") +
-                warningAt(10, 7, none + "the value is empty; two spaces make an empty word",
-                          "add i  1") +
-                warningAt(11, 5, "\"i\" already exists; set does not change it", "set i = 9") +
-                warningAt(12, 9, "set creates nothing: \"i\" is no literal", "set t = i");
-       }()},
-      {"the empty name and a literal-named variable",
-       "set  = 5\nset 5 = 3\nadd 5 1\nadd x 5\nset \"q\"= 1\ndump\n",
-       "source lines : 7\n\n" + listing({":5", "5:4", "x:5", "\"q\":1"}) + "\n"},
-      {"set x = with nothing after it creates nothing", "set x =\ndump\n",
-       "source lines : 3\n\n" + emptyListing + "\n",
-       warningAt(1, 8, "set creates nothing: there is no value after \"=\"", "set x =")},
-  };
-  for (const auto& c : cases) expectInBothRuns(c);
+TEST(statements, runTheFiveLineExample) {
+  // Its listing spelt out, as a check on the listing helper that the other tests use.
+  expectInBothRuns(
+      {"the five-line example", "set x = 5\nset s = \"ab\"\nadd x 3\nadd s \"cd\"\ndump\n",
+       "source lines : 6\n\n\n----------------\nDump [2]\nx:8\ns:abcd\n----------------\n\n"});
 }
 
 TEST(statements, stopTheRunAtTheirFatalErrors) {

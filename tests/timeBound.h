@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -51,8 +52,8 @@ inline void expectEndsWithin(std::chrono::milliseconds limit, const std::functio
   ASSERT_GE(child, 0) << std::strerror(errno);
   if (child == 0) {
     check();
-    std::fflush(stdout);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
+    // exit, not _exit: a coverage build writes the child's counts on the way out.
+    std::exit(::testing::Test::HasFailure() ? 1 : 0);
   }
   int status = 0;
   if (waitWithin(child, limit, status)) {
