@@ -11,13 +11,16 @@
 // overlong, truncated, a surrogate or past U+10FFFF) is shown as \xHH in lower-case hex, one escape
 // per byte: U+202E shows as \xe2\x80\xae. What comes out passes through the rule unchanged.
 // Columns: an escape takes 4, a character what displayWidth says.
+//
+// The functions here run only for a line that is wrong; marked cold, they are kept apart from the
+// code that every run takes, so that a start-up maps fewer pages of the program.
 
 // Script text made safe for a terminal, for a diagnostic's message; tabs escaped.
-std::string escapeForTerminal(std::string_view text);
+[[gnu::cold]] std::string escapeForTerminal(std::string_view text);
 
 // `word` in double quotes, escaped as above and cut after at most 32 display columns with "..."
 // (never inside a character or an escape): for quoting script words inside messages.
-std::string quoteWord(std::string_view word);
+[[gnu::cold]] std::string quoteWord(std::string_view word);
 
 // The two lines that show where on its line a diagnostic points, as compilers show them:
 //     3 |   set y 7
@@ -28,4 +31,5 @@ std::string quoteWord(std::string_view word);
 // both lines, and the caret placed by display columns. A long line is cut to a window of at most
 // 120 columns, at most 60 of them before the caret (a tab reckoned at 8), that always holds the
 // character at the caret; "..." marks each cut end, never inside a character or an escape.
-std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::size_t column);
+[[gnu::cold]] std::string showColumn(std::uint64_t lineNumber, std::string_view line,
+                                     std::size_t column);

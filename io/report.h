@@ -6,6 +6,7 @@
 
 // The texts that the program writes to stderr, each ended by a line feed. Script text in them is
 // made safe for a terminal (escapeForTerminal), however it got into the message.
+// The builders are cold, like those of diagnostic.h.
 
 inline constexpr std::string_view programName = "scripter";
 
@@ -14,11 +15,12 @@ inline constexpr std::string_view programName = "scripter";
 //   scripter: test.script:1:1: warning: unknown command "sett"; did you mean "set"?
 //       1 | sett x = 1
 //         | ^
-std::string describeAt(std::string_view file, std::uint64_t lineNumber, std::size_t column,
-                       std::string_view severity, std::string_view message, std::string_view line);
+[[gnu::cold]] std::string describeAt(std::string_view file, std::uint64_t lineNumber,
+                                     std::size_t column, std::string_view severity,
+                                     std::string_view message, std::string_view line);
 
 // A diagnostic about no line in particular: "scripter: test.script: No such file or directory".
-std::string describe(std::string_view message);
+[[gnu::cold]] std::string describe(std::string_view message);
 
 // Lets the first `cap` warnings of a run through; one line tells of the rest:
 //   scripter: test.script: warning: 12 more warnings not shown
@@ -38,4 +40,4 @@ class warningLimit {
 };
 
 // The line that tells of `count` warnings not shown.
-std::string describeSuppressed(std::string_view file, std::uint64_t count);
+[[gnu::cold]] std::string describeSuppressed(std::string_view file, std::uint64_t count);
