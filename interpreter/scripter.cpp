@@ -212,11 +212,8 @@ stopOrNone scripter::runStep() {
       break;
   }
   // One warning a line: words past the statement's are told only when nothing else was.
-  if (warningsGiven == warningsBefore && wordsRead != 0) {
-    if (tokens.size() > wordsRead) warnOfExtraWords(tokens, wordsRead);
-    if (warningsGiven == warningsBefore && tokens.size() == tokensCut)
-      warnOfWordsPastTheCut(tokens);
-  }
+  if (warningsGiven == warningsBefore && wordsRead != 0 && hasWordsPast(tokens, wordsRead))
+    warnOfExtraWords(tokens, wordsRead);
   return std::nullopt;
 }
 
@@ -227,20 +224,12 @@ void scripter::warnOfExtraWords(const tokenList& tokens, std::size_t position) {
   for (std::size_t i = position; i < tokens.size(); ++i) {
     if (!tokens[i].empty()) return warnOf(tokens[i]);
   }
-}
-
-void scripter::warnOfWordsPastTheCut(const tokenList& tokens) {
+  // The word is past the last token cut.
   const std::string_view line = cursor.trimmed;
   const std::string_view last = tokens.back();
-  const auto lastEnd = static_cast<std::size_t>(last.data() + last.size() - line.data());
-  // Most lines end at the last word cut, or have only separators after it: nothing to walk.
-  if (line.find_first_not_of(" \t\r", lastEnd) == std::string_view::npos) return;
-  tokenCursor rest(line, lastEnd);
+  tokenCursor rest(line, static_cast<std::size_t>(last.data() + last.size() - line.data()));
   for (std::string_view word = rest.next(); word.data() != nullptr; word = rest.next()) {
-    if (!word.empty()) {
-      warnAtWord(word, [&] { return "extra words from " + quoted(word) + " on are ignored"; });
-      return;
-    }
+    if (!word.empty()) return warnOf(word);
   }
 }
 

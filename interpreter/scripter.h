@@ -100,10 +100,10 @@ class scripter {
   // Why `token`, a nameToken, is no literal when it looks meant as one (leading zeros, a plus
   // sign, out of range, single quotes, a quote never closed), as a phrase for a message; empty
   // when it looks like a name.
-  [[gnu::cold]] static std::string literalHint(std::string_view token);
+  static std::string literalHint(std::string_view token);
   // A script word as a message shows it: in double quotes, unless its own quotes open it, and
   // made safe for a terminal and cut to a sensible length (quoteWord).
-  [[gnu::cold]] static std::string quoted(std::string_view word);
+  static std::string quoted(std::string_view word);
 
   // The statements; `tokens` are a line's first tokens, the command word first.
   void method_set(const tokenList& tokens);
@@ -117,9 +117,6 @@ class scripter {
   const memory& getVars() const { return *vars; }
 
  private:
-  // The warnings' and stops' helpers are cold: they run only for lines that are wrong, and kept
-  // apart from the run loop's code, a start-up maps fewer pages of the program.
-
   // getTarken for the trace, which walks every token of the line and echoes it; inline, like
   // getTarken, since a traced run cuts every line with it.
   static void getTarkenEchoing(std::string_view line, tokenList& tokens, std::size_t limit,
@@ -141,29 +138,42 @@ class scripter {
     warningsWanted = warnings(scriptWarning{static_cast<std::uint64_t>(cursor.lineIndex) + 1,
                                             columnOfWord(word), reason(), cursor.line});
   }
-  // Warns about the first word that is not empty among `tokens` from `position` on, when there is
-  // one: a statement reads none of them.
-  [[gnu::cold]] void warnOfExtraWords(const tokenList& tokens, std::size_t position);
-  // The same for the words of the line past the last of `tokens`, the ones that were not cut.
-  [[gnu::cold]] void warnOfWordsPastTheCut(const tokenList& tokens);
+  // True when the current line has a word that is not empty past its first `position` tokens,
+  // among them or past the last one cut: a statement that reads `position` words reads none of
+  // them. Every line that does something asks: inline, and walking only the bytes past the cut.
+  bool hasWordsPast(const tokenList& tokens, std::size_t position) const {
+    for (std::size_t i = position; i < tokens.size(); ++i) {
+      if (!tokens[i].empty()) return true;
+    }
+    if (tokens.size() < tokensCut) return false;  // the line had no more tokens than these
+    // Past the last token cut: most lines end there, or have only separators after it.
+    const std::string_view line = cursor.trimmed;
+    const std::string_view last = tokens.back();
+    for (auto i = static_cast<std::size_t>(last.data() + last.size() - line.data());
+         i < line.size(); ++i) {
+      if (line[i] != ' ' && line[i] != '\t' && line[i] != '\r') return true;
+    }
+    return false;
+  }
+  // Warns about the first such word.
+  void warnOfExtraWords(const tokenList& tokens, std::size_t position);
   // Warns about a first word that names no command.
-  [[gnu::cold]] void warnOfUnknownCommand(const tokenList& tokens);
+  void warnOfUnknownCommand(const tokenList& tokens);
   // Why the word `position` of the current line is no literal, as a phrase for a message: it is
   // missing, empty, looks like a literal that is not one (literalHint), or is `asName` after it.
-  [[gnu::cold]] std::string whyNoLiteral(const tokenList& tokens, std::size_t position,
-                                         std::string_view asName) const;
+  std::string whyNoLiteral(const tokenList& tokens, std::size_t position,
+                           std::string_view asName) const;
   // What made `token`, an empty word of the current line, as a phrase for a message.
-  [[gnu::cold]] std::string emptyWordCause(std::string_view token) const;
+  std::string emptyWordCause(std::string_view token) const;
   // A stop at the word `position` of the current line's tokens.
-  [[gnu::cold]] scriptStop stopAt(const tokenList& tokens, std::size_t position,
-                                  std::string reason) const;
+  scriptStop stopAt(const tokenList& tokens, std::size_t position, std::string reason) const;
   // The column, from 1, of the word `position`; a word the line lacks is placed just past its
   // last word, whatever spaces or carriage return follow it.
   std::size_t columnOf(const tokenList& tokens, std::size_t position) const {
     return columnOfWord(position < tokens.size() ? tokens[position] : std::string_view{});
   }
   // The column of `word`, a view into the current line, or of a word the line lacks.
-  [[gnu::cold]] std::size_t columnOfWord(std::string_view word) const;
+  std::size_t columnOfWord(std::string_view word) const;
 
   lineList lines;
   std::unique_ptr<memory> vars;
