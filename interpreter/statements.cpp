@@ -56,8 +56,10 @@ stopOrNone scripter::method_add(const tokenList& tokens) {
     if (tokens.size() < 2) return stopAt(tokens, 1, "add needs a name and a value after it");
     std::string reason = "add creates " + quoted(name) + " only from a literal, and " +
                          whyNoLiteral(tokens, 2, " is a name");
-    // An empty name is told too, unless the value's own reason has said why words are empty.
-    if (name.empty() && !value.empty())
+    // An empty name is told too, unless the value is an empty word whose reason has said why
+    // words are empty.
+    const bool valueIsEmptyWord = tokens.size() > 2 && value.empty();
+    if (name.empty() && !valueIsEmptyWord)
       reason += "; the name is empty: " + emptyWordCause(tokens[1]);
     return stopAt(tokens, 2, std::move(reason));
   }

@@ -225,6 +225,9 @@ TEST(stops, sayWhatMadeAWordEmpty) {
       {"add with an empty name", "add  x 3", 6,
        "add creates \"\" only from a literal, and \"x\" is a name; the name is empty: two spaces "
        "make an empty word"},
+      {"add with an empty name and no value", "add \t", 6,
+       "add creates \"\" only from a literal, and there is no value after \"\"; the name is empty: "
+       "a space and a tab make an empty word"},
       {"add alone", "add", 4, "add needs a name and a value after it"},
       {"add from a look-alike", "add x 007", 7,
        "add creates \"x\" only from a literal, and \"007\" is no integer: an integer has no "
