@@ -74,11 +74,10 @@ valueObject* memory::getMemoryPointer(std::string_view name) const {
 }
 
 valueObject* memory::at(std::uint32_t index) const {
-  if (index > count) return nullptr;
+  if (index >= count) return nullptr;
   memory_node* link = head;
-  // With index <= count the walk never meets the end; the null check only guards it.
-  for (std::uint32_t i = 0; i < index && link != nullptr; ++i) link = link->next();
-  return link == nullptr ? nullptr : link->get();
+  for (std::uint32_t i = 0; i < index; ++i) link = link->next();
+  return link->get();
 }
 
 void memory::dump(writer& out) const {
