@@ -42,8 +42,8 @@ void tellNotShown(const scripter* script) {
   const std::uint64_t count =
       script == nullptr ? 0 : warningLimit::notShown(script->warningCount());
   if (count == 0) return;
-  std::fprintf(stderr, "scripter: %s: warning: %llu more warnings not shown\n", scriptName,
-               static_cast<unsigned long long>(count));
+  suppressedText line;
+  writeToStderr(describeSuppressed(line, scriptName, count));
 }
 
 }  // namespace

@@ -187,8 +187,6 @@ void checkTerminalSafe(std::string_view err) {
   }
 }
 
-// One run of the script in a fresh scripter, with allocations limited; false when it ran out.
-// `err` is what the program would write to stderr for its warnings and its stop.
 // Formatting a warning for stderr walks its bytes, which the instrumentation makes slow; the
 // first few of each input are formatted and checked, every one is compared between the runs.
 constexpr std::size_t warningsFormatted = 4;
@@ -202,6 +200,8 @@ struct run {
   std::uint64_t warnings = 0;  // those taken and those past the cap
 };
 
+// One run of the script in a fresh scripter, with allocations limited; outOfMemory tells that it
+// ran out.
 run runOnce(const std::string& text, std::uint64_t lineCount) {
   run result;
   writer out(result.output);
@@ -240,7 +240,8 @@ run runOnce(const std::string& text, std::uint64_t lineCount) {
   }
   result.warnings = script.warningCount();
   if (const std::uint64_t notShown = warningLimit::notShown(result.warnings); notShown != 0) {
-    result.err += describeSuppressed("test.script", notShown);
+    suppressedText line;
+    result.err += describeSuppressed(line, "test.script", notShown);
   }
   if (result.stop) {
     result.err += describeAt("test.script", result.stop->lineNumber, result.stop->column, "",
@@ -254,8 +255,10 @@ run runOnce(const std::string& text, std::uint64_t lineCount) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The program reads its file up to the first byte 0; so does this.
-  std::string text(reinterpret_cast<const char*>(data), size);
+  // The program reads its file up to the first byte 0; so does this. A longer input than
+  // fuzz/run's -max_len (a file the replay feeds) is cut to it: the allocation limit is
+  // reckoned for that length.
+  std::string text(reinterpret_cast<const char*>(data), std::min(size, maxInputBytes));
   text.resize(std::min(text.size(), text.find('\0')));
   const std::uint64_t lineCount =
       static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) + 1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,5 +40,8 @@ class warningLimit {
   std::uint64_t seen = 0;
 };
 
-// The line that tells of `count` warnings not shown.
-[[gnu::cold]] std::string describeSuppressed(std::string_view file, std::uint64_t count);
+// The line that tells of `count` warnings not shown, made in `into` without allocating, since it
+// may follow running out of memory; `file` is the program's own name for the script.
+using suppressedText = std::array<char, 128>;
+[[gnu::cold]] std::string_view describeSuppressed(suppressedText& into, std::string_view file,
+                                                  std::uint64_t count);
