@@ -107,7 +107,8 @@ before(async () => {
 after(async () => {
   await browser?.close();
   server?.closeAllConnections();
-  await new Promise((resolve) => server ? server.close(resolve) : resolve());
+  await within(10_000, new Promise((resolve) => server ? server.close(resolve) : resolve()),
+               'closing the server');
 }, {timeout: 60_000});
 
 // A page of its own for each test, so that no run's state leaks into the next.
@@ -295,16 +296,16 @@ test('once loaded, the page opens and runs scripts with the server gone', async 
   const expected = runNative(script);
   await withPage(async (page) => {
     await page.goto(base);
-    await page.evaluate(async () => {
+    await within(runTimeout, page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller) {
         await new Promise((resolve) => {
           navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true});
         });
       }
-    });
+    }), 'the service worker taking control of the page');
     server.closeAllConnections();
-    await new Promise((resolve) => server.close(resolve));
+    await within(10_000, new Promise((resolve) => server.close(resolve)), 'closing the server');
     await page.goto('about:blank');
     await page.goto(linkTo(script));
     assert.deepEqual(await finished(page), expected);
