@@ -1,9 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "tests/bothRuns.h"
 #include "tests/diagnosticText.h"
 #include "tests/listing.h"
+#include "tests/pseudoTerminal.h"
 
 namespace {
 
@@ -298,31 +297,22 @@ TEST(output, reportsStandardOutputThatCannotBeWritten) {
 }
 
 TEST(output, isFlushedAtEachLineEndOnATerminal) {
-  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
-    GTEST_SKIP() << "no pseudo-terminal";
-  }
-  const int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-  ASSERT_GE(screen, 0);
-  termios raw{};
-  tcgetattr(screen, &raw);
-  cfmakeraw(&raw);  // no translation of line feeds on the way through
-  tcsetattr(screen, TCSANOW, &raw);
+  pseudoTerminal pty;
+  if (!pty.opened()) GTEST_SKIP() << "no pseudo-terminal";
   const slowScript script;
   temporaryFolder folder;
   folder.write("test.script", script.text);
   runOptions onTerminal;
   onTerminal.stdoutKind = runOptions::toDescriptor;
-  onTerminal.descriptor = screen;
+  onTerminal.descriptor = pty.screen;
   const pid_t child = startBinaryIn(folder, onTerminal);
-  close(screen);
+  pty.closeScreen();
   // The header arrives while the binary works on: its last line end has not come yet.
-  EXPECT_EQ(readAtLeast(terminal, script.header.size()), script.header);
+  EXPECT_EQ(readAtLeast(pty.terminal, script.header.size()), script.header);
   const runResult result = finishBinaryIn(folder, child, onTerminal);
-  EXPECT_EQ(readAtLeast(terminal, script.end.size()), script.end);
+  EXPECT_EQ(readAtLeast(pty.terminal, script.end.size()), script.end);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
-  close(terminal);
 }
 
 TEST(output, isBufferedOnAPipe) {
