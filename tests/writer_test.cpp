@@ -234,6 +234,7 @@ TEST(writer, writesAgainWhenASignalInterruptsAWrite) {
   sigemptyset(&interrupting.sa_mask);
   struct sigaction previous {};
   ASSERT_EQ(sigaction(SIGUSR1, &interrupting, &previous), 0);
+  sigpipeIgnored quiet;
   pipeEnds pipe;
   fcntl(pipe.writeEnd(), F_SETPIPE_SZ, 4096);
   const std::string expected(200000, 'i');
