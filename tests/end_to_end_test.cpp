@@ -158,34 +158,33 @@ TEST(statements, runTheFiveLineExample) {
 }
 
 TEST(statements, stopTheRunAtTheirFatalErrors) {
-  const std::string setStop = "\"=\" expected as the third word of set\n";
+  const std::string setStop = "\"=\" expected as the third word of set";
   const std::string stopped = "source lines : 4\n\nerror \n";
   const binaryCase cases[] = {
+      // Spelt out, as a check on the diagnostic helpers that the other rows use.
       {"set without =", "set x 5", header1 + "error \n",
-       "scripter: test.script:1:7: " + setStop + "    1 | set x 5\n      |       ^\n", 1},
+       "scripter: test.script:1:7: " + setStop + "\n    1 | set x 5\n      |       ^\n", 1},
       {"leading spaces count in the column", "set a = 1\n   set x := 5\ndump\n", stopped,
-       "scripter: test.script:2:10: " + setStop + "    2 |    set x := 5\n      |          ^\n", 1},
+       stopAt(2, 10, setStop, "   set x := 5"), 1},
       {"a CR LF line", "set a = 1\r\nset x 5\r\ndump\r\n", stopped,
-       "scripter: test.script:2:7: " + setStop + "    2 | set x 5\n      |       ^\n", 1},
+       stopAt(2, 7, setStop, "set x 5"), 1},
       {"a missing third word", "debug on\nset  \ndump\n",
-       "source lines : 4\n\n\n1 : set \nerror \n",
-       "scripter: test.script:2:4: " + setStop + "    2 | set  \n      |    ^\n", 1},
+       "source lines : 4\n\n\n1 : set \nerror \n", stopAt(2, 4, setStop, "set  "), 1},
       {"an empty third word", "#\nset \"a\" = 1\ndump\n", stopped,
        stopAt(2, 8,
               "\"=\" expected as the third word of set; the space after a closing quote makes an "
               "empty word",
               "set \"a\" = 1"),
        1},
+      // The caret's line keeps the tabs of the line it points into: no helper writes that.
       {"tabs after the command word", "#\nset\tx\t5 \ndump\n", stopped,
-       "scripter: test.script:2:7: " + setStop + "    2 | set\tx\t5 \n      |    \t \t^\n", 1},
+       "scripter: test.script:2:7: " + setStop + "\n    2 | set\tx\t5 \n      |    \t \t^\n", 1},
+      // \x01 is four columns wide as shown, so the caret sits three past the column less one.
       {"a control byte is escaped", "#\nset \x01 \x02\ndump\n", stopped,
-       "scripter: test.script:2:7: " + setStop + "    2 | set \\x01 \\x02\n      |          ^\n",
-       1},
+       diagnosticAt(2, 7, setStop, "set \\x01 \\x02", 9), 1},
       {"add to a new name from a name", "set x = 1\nadd y x\ndump\n",
        "source lines : 4\n\ndon't hav name : y\n" + listing({"x:1"}),
-       "scripter: test.script:2:7: add creates \"y\" only from a literal, and \"x\" is a name\n"
-       "    2 | add y x\n      |       ^\n",
-       1},
+       stopAt(2, 7, "add creates \"y\" only from a literal, and \"x\" is a name", "add y x"), 1},
       {"add to a new name from the empty token", "set a = 1\nadd x  3\ndump\n",
        "source lines : 4\n\ndon't hav name : x\n" + listing({"a:1"}),
        stopAt(2, 7,
@@ -203,13 +202,12 @@ TEST(statements, stopTheRunAtTheirFatalErrors) {
 
 TEST(statements, pointAtTheWordInAMegabyteLine) {
   const std::string padding(1 << 20, 'p');
-  expectBinaryRun({"a megabyte before and after the word",
-                   "set " + padding + " := 5 " + padding + "\n", "source lines : 2\n\nerror \n",
-                   "scripter: test.script:1:" + std::to_string(padding.size() + 6) + ": " +
-                       "\"=\" expected as the third word of set\n    1 | ..." +
-                       padding.substr(0, 59) + " := 5 " + padding.substr(0, 55) +
-                       "...\n      |    " + std::string(60, ' ') + "^\n",
-                   1});
+  expectBinaryRun(
+      {"a megabyte before and after the word", "set " + padding + " := 5 " + padding + "\n",
+       "source lines : 2\n\nerror \n",
+       diagnosticAt(1, padding.size() + 6, "\"=\" expected as the third word of set",
+                    "..." + padding.substr(0, 59) + " := 5 " + padding.substr(0, 55) + "...", 63),
+       1});
 }
 
 TEST(statements, writeTheirOutputBeforeTheDiagnostic) {
@@ -218,8 +216,7 @@ TEST(statements, writeTheirOutputBeforeTheDiagnostic) {
   together.stdoutKind = runOptions::withStderr;
   EXPECT_EQ(runBinary("dump\nset x 5\n", together).out,
             "source lines : 3\n\n" + emptyListing + "error \n" +
-                "scripter: test.script:2:7: \"=\" expected as the third word of set\n"
-                "    2 | set x 5\n      |       ^\n");
+                stopAt(2, 7, "\"=\" expected as the third word of set", "set x 5"));
   temporaryFolder folder;
   EXPECT_EQ(runBinaryIn(folder, together).out,
             "source lines : 0\n\n\nscripter: test.script: No such file or directory\n");
