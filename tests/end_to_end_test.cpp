@@ -272,25 +272,29 @@ TEST(loading, reportsAScriptItMayNotRead) {
 }
 
 TEST(output, reportsStandardOutputThatCannotBeWritten) {
-  runOptions full;
-  full.stdoutKind = runOptions::toDevFull;
-  runResult result = runBinary("dump\n", full);
-  EXPECT_EQ(result.err, "scripter: write error: No space left on device\n");
-  EXPECT_EQ(result.status, 2);
-
-  runOptions closed;
-  closed.stdoutKind = runOptions::closed;
-  result = runBinary("dump\n", closed);
-  EXPECT_EQ(result.err, "scripter: write error: Bad file descriptor\n");
-  EXPECT_EQ(result.status, 2);
-
-  // A failed script and a failed output: both are told, and the status is the worse one.
-  result = runBinary("set x 5\n", full);
-  EXPECT_EQ(result.err,
-            "scripter: test.script:1:7: \"=\" expected as the third word of set\n"
-            "    1 | set x 5\n      |       ^\n"
-            "scripter: write error: No space left on device\n");
-  EXPECT_EQ(result.status, 2);
+  const struct {
+    const char* what;
+    runOptions::outputKind stdoutKind;
+    std::string script;
+    std::string err;
+  } cases[] = {
+      {"stdout on /dev/full", runOptions::toDevFull, "dump\n",
+       "scripter: write error: No space left on device\n"},
+      {"stdout closed", runOptions::closed, "dump\n",
+       "scripter: write error: Bad file descriptor\n"},
+      // A failed script and a failed output: both are told, and the status is the worse one.
+      {"a stop, with stdout on /dev/full", runOptions::toDevFull, "set x 5\n",
+       stopAt(1, 7, "\"=\" expected as the third word of set", "set x 5") +
+           "scripter: write error: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    runOptions options;
+    options.stdoutKind = c.stdoutKind;
+    const runResult result = runBinary(c.script, options);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.status, 2);
+  }
 }
 
 TEST(output, isFlushedAtEachLineEndOnATerminal) {
