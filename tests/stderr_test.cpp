@@ -2,6 +2,8 @@
 // the terminal, and the first moments of a run under a tight memory limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
