@@ -12,6 +12,7 @@
 #include "store/memory.h"
 #include "store/nameIndex.h"
 #include "store/valueObject.h"
+#include "tests/listing.h"
 
 namespace {
 
@@ -37,17 +38,6 @@ void operator delete(void* block) noexcept {
   std::free(block);
 }
 void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
-
-namespace {
-
-std::string listingOf(const memory& vars) {
-  std::string bytes;
-  writer out(bytes);
-  vars.dump(out);
-  return bytes;
-}
-
-}  // namespace
 
 TEST(memory, isUnchangedAndLeaksNothingWhenAnAllocationFailsWhileAddingAVariable) {
   // Every allocation of one add fails in turn, into stores of each size from 0 to 20: across the

@@ -1,9 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "tests/bothRuns.h"
 #include "tests/diagnosticText.h"
 #include "tests/listing.h"
+#include "tests/pseudoTerminal.h"
 
 namespace {
 
@@ -159,34 +158,33 @@ TEST(statements, runTheFiveLineExample) {
 }
 
 TEST(statements, stopTheRunAtTheirFatalErrors) {
-  const std::string setStop = "\"=\" expected as the third word of set\n";
+  const std::string setStop = "\"=\" expected as the third word of set";
   const std::string stopped = "source lines : 4\n\nerror \n";
   const binaryCase cases[] = {
+      // Spelt out, as a check on the diagnostic helpers that the other rows use.
       {"set without =", "set x 5", header1 + "error \n",
-       "scripter: test.script:1:7: " + setStop + "    1 | set x 5\n      |       ^\n", 1},
+       "scripter: test.script:1:7: " + setStop + "\n    1 | set x 5\n      |       ^\n", 1},
       {"leading spaces count in the column", "set a = 1\n   set x := 5\ndump\n", stopped,
-       "scripter: test.script:2:10: " + setStop + "    2 |    set x := 5\n      |          ^\n", 1},
+       stopAt(2, 10, setStop, "   set x := 5"), 1},
       {"a CR LF line", "set a = 1\r\nset x 5\r\ndump\r\n", stopped,
-       "scripter: test.script:2:7: " + setStop + "    2 | set x 5\n      |       ^\n", 1},
+       stopAt(2, 7, setStop, "set x 5"), 1},
       {"a missing third word", "debug on\nset  \ndump\n",
-       "source lines : 4\n\n\n1 : set \nerror \n",
-       "scripter: test.script:2:4: " + setStop + "    2 | set  \n      |    ^\n", 1},
+       "source lines : 4\n\n\n1 : set \nerror \n", stopAt(2, 4, setStop, "set  "), 1},
       {"an empty third word", "#\nset \"a\" = 1\ndump\n", stopped,
        stopAt(2, 8,
               "\"=\" expected as the third word of set; the space after a closing quote makes an "
               "empty word",
               "set \"a\" = 1"),
        1},
+      // The caret's line keeps the tabs of the line it points into: no helper writes that.
       {"tabs after the command word", "#\nset\tx\t5 \ndump\n", stopped,
-       "scripter: test.script:2:7: " + setStop + "    2 | set\tx\t5 \n      |    \t \t^\n", 1},
+       "scripter: test.script:2:7: " + setStop + "\n    2 | set\tx\t5 \n      |    \t \t^\n", 1},
+      // \x01 is four columns wide as shown, so the caret sits three past the column less one.
       {"a control byte is escaped", "#\nset \x01 \x02\ndump\n", stopped,
-       "scripter: test.script:2:7: " + setStop + "    2 | set \\x01 \\x02\n      |          ^\n",
-       1},
+       diagnosticAt(2, 7, setStop, "set \\x01 \\x02", 9), 1},
       {"add to a new name from a name", "set x = 1\nadd y x\ndump\n",
        "source lines : 4\n\ndon't hav name : y\n" + listing({"x:1"}),
-       "scripter: test.script:2:7: add creates \"y\" only from a literal, and \"x\" is a name\n"
-       "    2 | add y x\n      |       ^\n",
-       1},
+       stopAt(2, 7, "add creates \"y\" only from a literal, and \"x\" is a name", "add y x"), 1},
       {"add to a new name from the empty token", "set a = 1\nadd x  3\ndump\n",
        "source lines : 4\n\ndon't hav name : x\n" + listing({"a:1"}),
        stopAt(2, 7,
@@ -204,13 +202,12 @@ TEST(statements, stopTheRunAtTheirFatalErrors) {
 
 TEST(statements, pointAtTheWordInAMegabyteLine) {
   const std::string padding(1 << 20, 'p');
-  expectBinaryRun({"a megabyte before and after the word",
-                   "set " + padding + " := 5 " + padding + "\n", "source lines : 2\n\nerror \n",
-                   "scripter: test.script:1:" + std::to_string(padding.size() + 6) + ": " +
-                       "\"=\" expected as the third word of set\n    1 | ..." +
-                       padding.substr(0, 59) + " := 5 " + padding.substr(0, 55) +
-                       "...\n      |    " + std::string(60, ' ') + "^\n",
-                   1});
+  expectBinaryRun(
+      {"a megabyte before and after the word", "set " + padding + " := 5 " + padding + "\n",
+       "source lines : 2\n\nerror \n",
+       diagnosticAt(1, padding.size() + 6, "\"=\" expected as the third word of set",
+                    "..." + padding.substr(0, 59) + " := 5 " + padding.substr(0, 55) + "...", 63),
+       1});
 }
 
 TEST(statements, writeTheirOutputBeforeTheDiagnostic) {
@@ -219,8 +216,7 @@ TEST(statements, writeTheirOutputBeforeTheDiagnostic) {
   together.stdoutKind = runOptions::withStderr;
   EXPECT_EQ(runBinary("dump\nset x 5\n", together).out,
             "source lines : 3\n\n" + emptyListing + "error \n" +
-                "scripter: test.script:2:7: \"=\" expected as the third word of set\n"
-                "    2 | set x 5\n      |       ^\n");
+                stopAt(2, 7, "\"=\" expected as the third word of set", "set x 5"));
   temporaryFolder folder;
   EXPECT_EQ(runBinaryIn(folder, together).out,
             "source lines : 0\n\n\nscripter: test.script: No such file or directory\n");
@@ -276,53 +272,48 @@ TEST(loading, reportsAScriptItMayNotRead) {
 }
 
 TEST(output, reportsStandardOutputThatCannotBeWritten) {
-  runOptions full;
-  full.stdoutKind = runOptions::toDevFull;
-  runResult result = runBinary("dump\n", full);
-  EXPECT_EQ(result.err, "scripter: write error: No space left on device\n");
-  EXPECT_EQ(result.status, 2);
-
-  runOptions closed;
-  closed.stdoutKind = runOptions::closed;
-  result = runBinary("dump\n", closed);
-  EXPECT_EQ(result.err, "scripter: write error: Bad file descriptor\n");
-  EXPECT_EQ(result.status, 2);
-
-  // A failed script and a failed output: both are told, and the status is the worse one.
-  result = runBinary("set x 5\n", full);
-  EXPECT_EQ(result.err,
-            "scripter: test.script:1:7: \"=\" expected as the third word of set\n"
-            "    1 | set x 5\n      |       ^\n"
-            "scripter: write error: No space left on device\n");
-  EXPECT_EQ(result.status, 2);
+  const struct {
+    const char* what;
+    runOptions::outputKind stdoutKind;
+    std::string script;
+    std::string err;
+  } cases[] = {
+      {"stdout on /dev/full", runOptions::toDevFull, "dump\n",
+       "scripter: write error: No space left on device\n"},
+      {"stdout closed", runOptions::closed, "dump\n",
+       "scripter: write error: Bad file descriptor\n"},
+      // A failed script and a failed output: both are told, and the status is the worse one.
+      {"a stop, with stdout on /dev/full", runOptions::toDevFull, "set x 5\n",
+       stopAt(1, 7, "\"=\" expected as the third word of set", "set x 5") +
+           "scripter: write error: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    runOptions options;
+    options.stdoutKind = c.stdoutKind;
+    const runResult result = runBinary(c.script, options);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.status, 2);
+  }
 }
 
 TEST(output, isFlushedAtEachLineEndOnATerminal) {
-  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
-    GTEST_SKIP() << "no pseudo-terminal";
-  }
-  const int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-  ASSERT_GE(screen, 0);
-  termios raw{};
-  tcgetattr(screen, &raw);
-  cfmakeraw(&raw);  // no translation of line feeds on the way through
-  tcsetattr(screen, TCSANOW, &raw);
+  pseudoTerminal pty;
+  if (!pty.opened()) GTEST_SKIP() << "no pseudo-terminal";
   const slowScript script;
   temporaryFolder folder;
   folder.write("test.script", script.text);
   runOptions onTerminal;
   onTerminal.stdoutKind = runOptions::toDescriptor;
-  onTerminal.descriptor = screen;
+  onTerminal.descriptor = pty.screen;
   const pid_t child = startBinaryIn(folder, onTerminal);
-  close(screen);
+  pty.closeScreen();
   // The header arrives while the binary works on: its last line end has not come yet.
-  EXPECT_EQ(readAtLeast(terminal, script.header.size()), script.header);
+  EXPECT_EQ(readAtLeast(pty.terminal, script.header.size()), script.header);
   const runResult result = finishBinaryIn(folder, child, onTerminal);
-  EXPECT_EQ(readAtLeast(terminal, script.end.size()), script.end);
+  EXPECT_EQ(readAtLeast(pty.terminal, script.end.size()), script.end);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
-  close(terminal);
 }
 
 TEST(output, isBufferedOnAPipe) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/binaryRun.h"
+#include "tests/diagnosticText.h"
 #include "tests/listing.h"
 
 namespace {
@@ -33,11 +34,9 @@ TEST(hostileInput, aMillionEmptyTokensOnOneTracedLine) {
        "debug on\nw" + spaces + "x\nw\t" + spaces + "x\n",
        "source lines : 4\n\n\n1 : w" + spaces + "x \n\n2 : w " + spaces + "x \n\n3 : \n\n",
        // w is no command; the excerpt is cut to its window, a tab taking eight columns of it.
-       "scripter: test.script:2:1: warning: unknown command \"w\"\n    2 | w" +
-           std::string(119, ' ') +
-           "...\n      | ^\nscripter: test.script:3:1: warning: unknown command \"w\"\n    3 | "
-           "w\t" +
-           std::string(111, ' ') + "...\n      | ^\n"});
+       warningAt(2, 1, "unknown command \"w\"", std::string("w").append(119, ' ').append("...")) +
+           warningAt(3, 1, "unknown command \"w\"",
+                     std::string("w\t").append(111, ' ').append("..."))});
 }
 
 TEST(hostileInput, oneLineOfTenMegabytes) {
@@ -58,17 +57,17 @@ TEST(hostileInput, anUnclosedQuoteAtTheEndOfTheFile) {
   expectBinaryRun(
       {"unclosed quotes", "set s = \"ab\nadd t \"\ndump\nset u = \"open",
        "source lines : 4\n\n" + listing({"t:"}) + "\n",
-       "scripter: test.script:1:9: warning: set creates nothing: \"ab is no string: its "
-       "quote is never closed\n    1 | set s = \"ab\n      |         ^\n"
-       "scripter: test.script:4:9: warning: set creates nothing: \"open is no string: its "
-       "quote is never closed\n    4 | set u = \"open\n      |         ^\n"});
+       warningAt(1, 9, "set creates nothing: \"ab is no string: its quote is never closed",
+                 "set s = \"ab") +
+           warningAt(4, 9, "set creates nothing: \"open is no string: its quote is never closed",
+                     "set u = \"open")});
 }
 
 TEST(hostileInput, aCarriageReturnOnlyFileIsOneLine) {
   // The one line is debug on followed by ignored tokens: the trace gives it its line end.
   expectBinaryRun({"carriage returns only", "debug on\rdump\r\r\r", "source lines : 1\n\n\n\n",
-                   "scripter: test.script:1:10: warning: extra words from \"dump\" on are ignored\n"
-                   "    1 | debug on\\x0ddump\\x0d\\x0d\n      |             ^\n"});
+                   diagnosticAt(1, 10, "warning: extra words from \"dump\" on are ignored",
+                                "debug on\\x0ddump\\x0d\\x0d", 12)});
 }
 
 TEST(hostileInput, aNameOfOneMegabyte) {
@@ -97,11 +96,8 @@ TEST(hostileInput, onlyTheWordsOfTheLanguageAndNoOperands) {
   expectBinaryRun(
       {"command words alone", "sub\ndebug\ndump\nadd\n",
        "source lines : 5\n\n" + emptyListing + "don't hav name : \n" + emptyListing,
-       "scripter: test.script:1:1: warning: sub is reserved and does nothing\n    1 | sub\n      | "
-       "^\n"
-       "scripter: test.script:2:6: warning: debug switches the trace off: on or off is missing "
-       "after it\n    2 | debug\n      |      ^\n"
-       "scripter: test.script:4:4: add needs a name and a value after it\n    4 | add\n      |    "
-       "^\n",
+       warningAt(1, 1, "sub is reserved and does nothing", "sub") +
+           warningAt(2, 6, "debug switches the trace off: on or off is missing after it", "debug") +
+           stopAt(4, 4, "add needs a name and a value after it", "add"),
        1});
 }

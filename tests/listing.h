@@ -2,9 +2,20 @@
 #include <string>
 #include <vector>
 
+#include "io/writer.h"
+#include "store/memory.h"
+
 // The bytes of a store's listing of `lines` (each `name:value`), its count worked out here.
 inline std::string listing(const std::vector<std::string>& lines) {
   std::string bytes = "\n----------------\nDump [" + std::to_string(lines.size()) + "]\n";
   for (const std::string& line : lines) bytes.append(line).append("\n");
   return bytes + "----------------\n";
+}
+
+// The bytes that `vars` writes when it lists itself, to compare with listing()'s.
+inline std::string listingOf(const memory& vars) {
+  std::string bytes;
+  writer out(bytes);
+  vars.dump(out);
+  return bytes;
 }

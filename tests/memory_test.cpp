@@ -6,36 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "io/writer.h"
 #include "store/nameHash.h"
 #include "store/valueObject.h"
+#include "tests/collidingNames.h"
 #include "tests/listing.h"
 #include "tests/timeBound.h"
-
-namespace {
-
-std::string listingOf(const memory& vars) {
-  std::string bytes;
-  writer out(bytes);
-  vars.dump(out);
-  return bytes;
-}
-
-// `count` names, short and longer than any short-string buffer, whose hashes under the fixed key
-// agree in their low `bits` bits, all ones: every one of them starts its probe in the last slot of
-// any table of up to 2^bits slots, so they form one cluster that wraps round the table's end.
-std::vector<std::string> collidingNames(std::size_t count, int bits) {
-  const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
-  std::vector<std::string> names;
-  for (std::uint64_t i = 0; names.size() < count; ++i) {
-    std::string name = (i % 2 == 0 ? "c" : "a name far longer than a short string buffer ");
-    name += std::to_string(i);
-    if ((keyedHash(name, fixedHashKey) & mask) == mask) names.push_back(name);
-  }
-  return names;
-}
-
-}  // namespace
 
 TEST(memory, keysEachStoreAfresh) {
   // A known key would let a script choose names that all collide in the index.

@@ -9,6 +9,7 @@
 
 #include "store/nameHash.h"
 #include "store/valueObject.h"
+#include "tests/collidingNames.h"
 #include "tests/timeBound.h"
 
 namespace {
@@ -20,20 +21,6 @@ std::vector<std::unique_ptr<valueObject>> variablesNamed(const std::vector<std::
     variables.push_back(std::make_unique<valueObject>(static_cast<std::uint32_t>(i), names[i]));
   }
   return variables;
-}
-
-// `count` names whose hashes under the fixed key end in `bits` one bits: each starts its probe in
-// the last slot of every table of up to 2^bits slots, so together they make one cluster that
-// wraps round the table's end, and a probe for an absent name of the same kind walks all of it.
-std::vector<std::string> collidingNames(std::size_t count, int bits) {
-  const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
-  std::vector<std::string> names;
-  for (std::uint64_t i = 0; names.size() < count; ++i) {
-    std::string name(1, 'c');
-    name += std::to_string(i);
-    if ((keyedHash(name, fixedHashKey) & mask) == mask) names.push_back(name);
-  }
-  return names;
 }
 
 }  // namespace

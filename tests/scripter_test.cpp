@@ -111,11 +111,14 @@ TEST_F(loadFileTest, readsAStreamThatHasNoLength) {
     }
     _exit(0);
   }
-  EXPECT_FALSE(script.loadFile(path));
-  EXPECT_FALSE(script.run());
+  // In a child of its own: a load that waits for bytes that never come fails by the time bound.
+  expectEndsWithin(hungAfter, [&] {
+    EXPECT_FALSE(script.loadFile(path));
+    EXPECT_FALSE(script.run());
+    EXPECT_EQ(output, "source lines : 3001\n\n" + listing({"x:3000"}) + "\n");
+  });
   int status = 0;
   if (waitWithin(child, hungAfter, status)) {
     EXPECT_EQ(status, 0);
   }
-  EXPECT_EQ(output, "source lines : 3001\n\n" + listing({"x:3000"}) + "\n");
 }

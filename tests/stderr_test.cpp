@@ -2,6 +2,8 @@
 // the terminal, and the first moments of a run under a tight memory limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -55,28 +57,32 @@ TEST(warnings, stopAtTheirCapAndOneLineCountsTheRest) {
 
 TEST(stderrText, escapesTheScriptBytesOfAStopMessage) {
   const std::string header = "source lines : 2\n\n";
+  // An escape is wider in the shown line than its byte: the caret sits past the column less one.
   const binaryCase cases[] = {
       {"a colour sequence in the name", "add \x1b[31mred x\n",
        header + "don't hav name : \x1b[31mred\n" + emptyListing,
-       "scripter: test.script:1:14: add creates \"\\x1b[31mred\" only from a literal, and \"x\" is "
-       "a name\n    1 | add \\x1b[31mred x\n      |                 ^\n",
+       diagnosticAt(1, 14, "add creates \"\\x1b[31mred\" only from a literal, and \"x\" is a name",
+                    "add \\x1b[31mred x", 16),
        1},
       {"a title sequence in the name", "add \x1b]0;owned\x07 x\n",
        header + "don't hav name : \x1b]0;owned\x07\n" + emptyListing,
-       "scripter: test.script:1:16: add creates \"\\x1b]0;owned\\x07\" only from a literal, and "
-       "\"x\" is a name\n    1 | add \\x1b]0;owned\\x07 x\n      |" +
-           std::string(22, ' ') + "^\n",
+       diagnosticAt(1, 16,
+                    "add creates \"\\x1b]0;owned\\x07\" only from a literal, and \"x\" is a name",
+                    "add \\x1b]0;owned\\x07 x", 21),
        1},
       {"a carriage return inside an unclosed quote of a CR LF file", "add y \"a\r\n",
        header + "don't hav name : y\n" + emptyListing,
-       "scripter: test.script:1:7: add creates \"y\" only from a literal, and \"a\\x0d is no "
-       "string: its quote is never closed\n    1 | add y \"a\n      |       ^\n",
+       stopAt(1, 7,
+              "add creates \"y\" only from a literal, and \"a\\x0d is no string: its quote is "
+              "never closed",
+              "add y \"a"),
        1},
       {"C1 and bidirectional controls", "add \xc2\x9b\xe2\x80\xae x\n",
        header + "don't hav name : \xc2\x9b\xe2\x80\xae\n" + emptyListing,
-       "scripter: test.script:1:11: add creates \"\\xc2\\x9b\\xe2\\x80\\xae\" only from a literal, "
-       "and \"x\" is a name\n    1 | add \\xc2\\x9b\\xe2\\x80\\xae x\n      |" +
-           std::string(26, ' ') + "^\n",
+       diagnosticAt(1, 11,
+                    "add creates \"\\xc2\\x9b\\xe2\\x80\\xae\" only from a literal, and \"x\" is a "
+                    "name",
+                    "add \\xc2\\x9b\\xe2\\x80\\xae x", 25),
        1},
   };
   for (const auto& c : cases) expectBinaryRun(c);
@@ -84,11 +90,10 @@ TEST(stderrText, escapesTheScriptBytesOfAStopMessage) {
   // A name of a megabyte is cut in the message as in the excerpt.
   const std::string name(1 << 20, 'n');
   const runResult result = runBinary("add " + name + " x\n");
-  EXPECT_EQ(result.err, "scripter: test.script:1:" + std::to_string(name.size() + 6) +
-                            ": add creates \"" + std::string(32, 'n') +
-                            "...\" only from a literal, and \"x\" is a name\n    1 | ..." +
-                            std::string(59, 'n') + " x\n      |    " + std::string(60, ' ') +
-                            "^\n");
+  EXPECT_EQ(result.err, diagnosticAt(1, name.size() + 6,
+                                     "add creates \"" + std::string(32, 'n') +
+                                         "...\" only from a literal, and \"x\" is a name",
+                                     "..." + std::string(59, 'n') + " x", 63));
   EXPECT_EQ(result.status, 1);
 }
 

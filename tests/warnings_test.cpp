@@ -7,6 +7,7 @@
 
 #include "interpreter/scripter.h"
 #include "io/writer.h"
+#include "tests/inProcessRun.h"
 #include "tests/listing.h"
 
 namespace {
@@ -192,12 +193,9 @@ TEST(warnings, changeNothingThatTheRunWrites) {
   // The same script with and without a sink: the same bytes and the same store.
   const std::string script = "sett x = 1\ndebug on\nset x = 1.5\nadd y 1 2\nsub\ndump\n";
   const warnedRun warned(script);
-  std::string output;
-  writer out(output);
-  scripter silent(out);
-  silent.loadString(script);
-  EXPECT_FALSE(silent.run());
-  EXPECT_EQ(warned.output, output);
+  const inProcessRun silent(script);
+  EXPECT_FALSE(silent.stop);
+  EXPECT_EQ(warned.output, silent.output);
   EXPECT_EQ(warned.warnings.size(), 4u);
   EXPECT_EQ(warned.lines,
             (std::vector<std::string>{"sett x = 1", "set x = 1.5", "add y 1 2", "sub"}));

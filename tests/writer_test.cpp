@@ -5,8 +5,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "tests/pseudoTerminal.h"
 #include "tests/temporaryFolder.h"
 #include "tests/timeBound.h"
 
@@ -178,25 +177,13 @@ TEST(writer, flushesAtEachLineEndOnlyWhenAskedTo) {
 }
 
 TEST(writer, flushesAtEachLineEndOnATerminal) {
-  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
-    GTEST_SKIP() << "no pseudo-terminal";
-  }
-  const int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-  ASSERT_GE(screen, 0);
-  termios raw{};
-  tcgetattr(screen, &raw);
-  cfmakeraw(&raw);  // no translation of line feeds on the way through
-  tcsetattr(screen, TCSANOW, &raw);
-  {
-    writer out(screen);
-    out.write("line");
-    EXPECT_EQ(available(terminal), "");
-    out.lineEnd();
-    EXPECT_EQ(available(terminal), "line\n");
-  }
-  close(screen);
-  close(terminal);
+  const pseudoTerminal pty;
+  if (!pty.opened()) GTEST_SKIP() << "no pseudo-terminal";
+  writer out(pty.screen);
+  out.write("line");
+  EXPECT_EQ(available(pty.terminal), "");
+  out.lineEnd();
+  EXPECT_EQ(available(pty.terminal), "line\n");
 }
 
 TEST(writer, writesEveryByteInOrderToADescriptorThatTakesAFewAtATime) {
@@ -247,6 +234,7 @@ TEST(writer, writesAgainWhenASignalInterruptsAWrite) {
   sigemptyset(&interrupting.sa_mask);
   struct sigaction previous {};
   ASSERT_EQ(sigaction(SIGUSR1, &interrupting, &previous), 0);
+  sigpipeIgnored quiet;
   pipeEnds pipe;
   fcntl(pipe.writeEnd(), F_SETPIPE_SZ, 4096);
   const std::string expected(200000, 'i');
