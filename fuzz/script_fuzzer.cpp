@@ -10,11 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
+#include "interpreter/scriptRun.h"
 #include "interpreter/scripter.h"
 #include "io/report.h"
 #include "io/writer.h"
@@ -187,68 +188,76 @@ void checkTerminalSafe(std::string_view err) {
   }
 }
 
-// Formatting a warning for stderr walks its bytes, which the instrumentation makes slow; the
-// first few of each input are formatted and checked, every one is compared between the runs.
-constexpr std::size_t warningsFormatted = 4;
+// A diagnostic as the report handed it over, kept past the call.
+struct record {
+  severity level;
+  std::uint64_t lineNumber;
+  std::size_t column;
+  std::string message;
+  bool operator==(const record&) const = default;
+};
 
 struct run {
   std::string output;
-  std::string err;  // the first warnings, the count of those past the cap, and the stop
-  stopOrNone stop;
-  bool outOfMemory = false;
-  std::vector<std::tuple<std::uint64_t, std::size_t, std::string>> taken;  // line, column, message
-  std::uint64_t warnings = 0;  // those taken and those past the cap
+  std::string err;  // every byte the report wrote, as main writes them to stderr
+  std::vector<record> records;
+  exitStatus status = finished;
+  std::uint64_t warnings = 0;  // those shown and those past the cap
 };
 
-// One run of the script in a fresh scripter, with allocations limited; outOfMemory tells that it
-// ran out.
+// One run of the script in a fresh scripter, with allocations limited while it runs, made and
+// reported as main makes and reports its run.
 run runOnce(const std::string& text, std::uint64_t lineCount) {
   run result;
   writer out(result.output);
-  warningLimit shown;
+  // What is kept of the diagnostics is the fuzzer's, not the script's: it grows past the limit.
+  auto keep = [&](const diagnostic& d, std::string_view shown) {
+    const bool limited = limitAllocations;
+    limitAllocations = false;
+    check(!shown.empty() && shown.back() == '\n');
+    result.records.push_back({d.level, d.lineNumber, d.column, std::string(d.message)});
+    result.err.append(shown);
+    limitAllocations = limited;
+  };
+  report diagnostics(diagnosticSink::to(keep), "test.script");
+  std::optional<scripter> script;
   std::uint64_t lastWarned = 0;
   std::uint64_t cursorNumber = 1;  // a line of the text, and where it starts
   std::size_t cursorStart = 0;
-  scripter script(out, [&](const scriptWarning& warning) {
-    // Warnings come in the order of their lines, one a line, and each quotes the line its number
-    // names and points into it.
-    check(warning.lineNumber > lastWarned && warning.lineNumber <= lineCount);
-    lastWarned = warning.lineNumber;
-    for (; cursorNumber < warning.lineNumber; ++cursorNumber) {
-      cursorStart = text.find('\n', cursorStart) + 1;
+  bool refused = false;  // the report has said it takes no more warnings
+  result.status = runReported(
+      out, diagnostics,
+      [&](const warningSink& toReport) -> scripter& {
+        return script.emplace(out, [&, toReport](const scriptWarning& warning) {
+          // Warnings come in the order of their lines, one a line, and each quotes the line its
+          // number names and points into it; none comes once the report takes no more.
+          check(!refused);
+          check(warning.lineNumber > lastWarned && warning.lineNumber <= lineCount);
+          lastWarned = warning.lineNumber;
+          for (; cursorNumber < warning.lineNumber; ++cursorNumber) {
+            cursorStart = text.find('\n', cursorStart) + 1;
+          }
+          const std::size_t cursorEnd = text.find('\n', cursorStart);
+          check(warning.line ==
+                std::string_view(text).substr(cursorStart, cursorEnd - cursorStart));
+          check(warning.column >= 1 && warning.column <= warning.line.size() + 1);
+          refused = !toReport(warning);
+          return !refused;
+        });
+      },
+      [&](scripter& made) {
+        made.loadString(text);
+        limitAllocations = true;
+        return std::error_code{};
+      });
+  limitAllocations = false;
+  if (script) {
+    result.warnings = script->warningCount();
+    if (result.status != failed) {
+      checkStore(script->getVars(), lineCount);
+      check(checkListings(result.output) <= script->getVars().size());
     }
-    const std::size_t cursorEnd = text.find('\n', cursorStart);
-    check(warning.line == std::string_view(text).substr(cursorStart, cursorEnd - cursorStart));
-    check(warning.column >= 1 && warning.column <= warning.line.size() + 1);
-    check(shown.admit());  // the sink is not called again once it takes no more
-    if (result.taken.size() < warningsFormatted) {
-      result.err += describeAt("test.script", warning.lineNumber, warning.column,
-                               "warning: ", warning.message, warning.line);
-    }
-    result.taken.emplace_back(warning.lineNumber, warning.column, warning.message);
-    return !shown.full();
-  });
-  script.loadString(text);
-  try {
-    limitAllocations = true;
-    result.stop = script.run();
-    limitAllocations = false;
-  } catch (const std::bad_alloc&) {
-    limitAllocations = false;
-    result.outOfMemory = true;
-    return result;
   }
-  result.warnings = script.warningCount();
-  if (const std::uint64_t notShown = warningLimit::notShown(result.warnings); notShown != 0) {
-    suppressedText line;
-    result.err += describeSuppressed(line, "test.script", notShown);
-  }
-  if (result.stop) {
-    result.err += describeAt("test.script", result.stop->lineNumber, result.stop->column, "",
-                             result.stop->reason, result.stop->line);
-  }
-  checkStore(script.getVars(), lineCount);
-  check(checkListings(result.output) <= script.getVars().size());
   return result;
 }
 
@@ -267,32 +276,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const run first = runOnce(text, lineCount);
   // Whatever was written before memory ran out stands; the header always fits.
   check(first.output.compare(0, header.size(), header) == 0);
-  if (first.outOfMemory) return 0;
+  checkTerminalSafe(first.err);
+  check(!first.records.empty() || first.err.empty());
+  if (first.status == failed) {
+    // Only memory can run out here: the text was loaded, and the output goes into memory.
+    check(first.records.back() == record{severity::failure, 0, 0, "out of memory"});
+    check(endsWith(first.err, "scripter: out of memory\n"));
+    return 0;
+  }
 
   // The same script in another fresh scripter, with another hash key, writes the same bytes.
   const run second = runOnce(text, lineCount);
-  check(!second.outOfMemory && second.output == first.output && second.err == first.err);
-  check(second.taken == first.taken && second.warnings == first.warnings);
-  check(second.stop.has_value() == first.stop.has_value());
+  check(second.status == first.status && second.output == first.output);
+  check(second.err == first.err && second.records == first.records);
+  check(second.warnings == first.warnings);
 
   checkTraceNumbers(first.output, lineCount);
-  checkTerminalSafe(first.err);
-  // The sink took the warnings up to the cap; stderr holds the first of them, each of three
-  // lines, then the summary of those past the cap, then the stop's three lines.
-  check(first.taken.size() == std::min<std::uint64_t>(first.warnings, warningLimit::cap));
+  // Stderr holds the first warnings up to the cap, each of three lines; the line that counts
+  // those past the cap; then a stop's three lines.
+  const bool stopped = first.status == scriptStopped;
+  const std::uint64_t shown = std::min<std::uint64_t>(first.warnings, report::cap);
+  const bool counted = first.warnings > report::cap;
+  check(first.records.size() == shown + (counted ? 1 : 0) + (stopped ? 1 : 0));
+  for (std::uint64_t i = 0; i < shown; ++i) {
+    check(first.records[i].level == severity::warning && first.records[i].lineNumber != 0);
+  }
+  if (counted) {
+    check(first.records[shown] ==
+          record{severity::warning, 0, 0,
+                 std::to_string(first.warnings - report::cap) + " more warnings not shown"});
+  }
   const auto errLines =
       static_cast<std::uint64_t>(std::count(first.err.begin(), first.err.end(), '\n'));
-  check(errLines == 3 * std::min<std::uint64_t>(first.taken.size(), warningsFormatted) +
-                        (first.warnings > warningLimit::cap ? 1 : 0) + (first.stop ? 3 : 0));
+  check(errLines == 3 * shown + (counted ? 1 : 0) + (stopped ? 3 : 0));
   // A finished run ends with its closing line end after another; a stopped one ends with
   // its message or with the listing that follows it.
-  check(endsWith(first.output, "\n\n") == !first.stop.has_value());
-  if (first.stop) {
-    check(first.stop->lineNumber >= 1 && first.stop->lineNumber <= lineCount);
+  check(endsWith(first.output, "\n\n") == !stopped);
+  if (stopped) {
+    const record& stop = first.records.back();
+    check(stop.level == severity::stop);
+    check(stop.lineNumber >= 1 && stop.lineNumber <= lineCount);
     // The column names a byte of the stopped line, or the place just past its end.
-    check(first.stop->column >= 1 && first.stop->column <= first.stop->line.size() + 1);
-    check(first.stop->line == lineOf(text, first.stop->lineNumber));
-    check(second.stop->lineNumber == first.stop->lineNumber);
+    check(stop.column >= 1 && stop.column <= lineOf(text, stop.lineNumber).size() + 1);
     check(endsWith(first.output, "\nerror \n") ||
           (endsWith(first.output, "\n" + std::string(rule)) &&
            first.output.find("don't hav name : ") != std::string::npos));

@@ -1,32 +1,96 @@
+// The form of every diagnostic on stderr. The texts of a warning and a stop are built as strings,
+// since they quote the script; the count of warnings not shown, running out of memory and a write
+// error are built in fixed buffers, since they may follow running out of memory.
 #include "io/report.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "io/diagnostic.h"
 
-std::string describeAt(std::string_view file, std::uint64_t lineNumber, std::size_t column,
-                       std::string_view severity, std::string_view message, std::string_view line) {
-  std::string first(programName);
-  first.append(": ").append(file).append(":").append(std::to_string(lineNumber));
-  first.append(":").append(std::to_string(column)).append(": ").append(severity);
-  first.append(message);
-  return escapeForTerminal(first) + "\n" + showColumn(lineNumber, line, column);
+namespace {
+
+// Room for any fixed-form diagnostic: the program's name, the script's, a count and an OS reason.
+using fixedText = std::array<char, 256>;
+
+// Formats into `into` as snprintf does; the view holds what fit, the last byte a line feed.
+template <class... arguments>
+std::string_view format(fixedText& into, const char* pattern, arguments... values) {
+  const int length = std::snprintf(into.data(), into.size(), pattern, values...);
+  const std::size_t kept = std::min(static_cast<std::size_t>(std::max(length, 0)), into.size() - 1);
+  if (kept > 0) into[kept - 1] = '\n';
+  return {into.data(), kept};
 }
 
-std::string describe(std::string_view message) {
+constexpr int nameLength = static_cast<int>(programName.size());
+
+}  // namespace
+
+bool report::warning(std::uint64_t lineNumber, std::size_t column, std::string_view message,
+                     std::string_view line) {
+  if (shown >= cap) return false;
+  ++shown;
+  aboutLine(severity::warning, lineNumber, column, message, line);
+  return shown < cap;
+}
+
+void report::finished(std::uint64_t warnings) { tellNotShown(warnings); }
+
+void report::stopped(std::uint64_t warnings, std::uint64_t lineNumber, std::size_t column,
+                     std::string_view reason, std::string_view line) {
+  tellNotShown(warnings);
+  aboutLine(severity::stop, lineNumber, column, reason, line);
+}
+
+void report::unreadable(std::uint64_t warnings, std::error_code why) {
+  tellNotShown(warnings);
+  const std::string message = escapeForTerminal(why.message());
   std::string text(programName);
-  text.append(": ").append(message);
-  return escapeForTerminal(text) + "\n";
+  text.append(": ").append(file).append(": ").append(message).append("\n");
+  sink({severity::failure, 0, 0, message}, text);
 }
 
-std::string_view describeSuppressed(suppressedText& into, std::string_view file,
-                                    std::uint64_t count) {
-  const int length = std::snprintf(
-      into.data(), into.size(), "%.*s: %.*s: warning: %llu more warnings not shown\n",
-      static_cast<int>(programName.size()), programName.data(), static_cast<int>(file.size()),
-      file.data(), static_cast<unsigned long long>(count));
-  // `file` is the program's own name for the script, so the line fits; were it cut, the view
-  // would still end inside `into`.
-  return {into.data(), std::min(static_cast<std::size_t>(std::max(length, 0)), into.size() - 1)};
+void report::outOfMemory(std::uint64_t warnings) {
+  tellNotShown(warnings);
+  constexpr std::string_view message = "out of memory";
+  fixedText into;
+  sink({severity::failure, 0, 0, message},
+       format(into, "%.*s: %.*s\n", nameLength, programName.data(),
+              static_cast<int>(message.size()), message.data()));
+}
+
+void report::writeError(int errorNumber) {
+  // strerror's text is the C library's own, in its own buffer: nothing to allocate.
+  fixedText into;
+  const std::string_view text = format(into, "%.*s: write error: %s\n", nameLength,
+                                       programName.data(), std::strerror(errorNumber));
+  const std::size_t prefix = programName.size() + 2;
+  sink({severity::failure, 0, 0, text.substr(prefix, text.size() - prefix - 1)}, text);
+}
+
+void report::tellNotShown(std::uint64_t warnings) {
+  if (notShownTold || warnings <= shown) return;
+  notShownTold = true;
+  fixedText into;
+  const std::string_view text =
+      format(into, "%.*s: %.*s: warning: %llu more warnings not shown\n", nameLength,
+             programName.data(), static_cast<int>(file.size()), file.data(),
+             static_cast<unsigned long long>(warnings - shown));
+  constexpr std::string_view marker = ": warning: ";
+  const std::size_t message = text.find(marker) + marker.size();
+  sink({severity::warning, 0, 0, text.substr(message, text.size() - message - 1)}, text);
+}
+
+void report::aboutLine(severity level, std::uint64_t lineNumber, std::size_t column,
+                       std::string_view message, std::string_view line) {
+  const std::string escaped = escapeForTerminal(message);
+  std::string text(programName);
+  text.append(": ").append(file).append(":").append(std::to_string(lineNumber));
+  text.append(":").append(std::to_string(column)).append(": ");
+  if (level == severity::warning) text.append("warning: ");
+  text.append(escaped).append("\n").append(showColumn(lineNumber, line, column));
+  sink({level, lineNumber, column, escaped}, text);
 }
