@@ -1,11 +1,10 @@
-// Trimming a line and cutting it into tokens. A token is always a run of adjacent characters
-// of its line, so tokens are views into the line and nothing is copied.
+// Trimming a line and cutting it into tokens. A token is always a run of adjacent characters of its
+// line, so tokens are views into the line and nothing is copied.
+#include "interpreter/lexer.h"
+
 #include <array>
-#include <string>
 
 #include "interpreter/scripter.h"
-#include "interpreter/tokenCursor.h"
-#include "io/writer.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ enum characterRole : unsigned char { ordinary, whitespace, quote };
 constexpr std::array<characterRole, 256> characterRoles = [] {
   std::array<characterRole, 256> roles{};
   for (int byte = 0; byte < 256; ++byte) {
-    char c = static_cast<char>(byte);
+    const char c = static_cast<char>(byte);
     if (scripter::existsChar(c, quoteCharacters)) {
       roles[static_cast<std::size_t>(byte)] = quote;
     } else if (scripter::existsChar(c, separators)) {
@@ -34,14 +33,9 @@ characterRole roleOf(char c) { return characterRoles[static_cast<unsigned char>(
 
 }  // namespace
 
-std::string_view scripter::trim(std::string_view line) {
-  // A line of one character trims to nothing, whatever the character is.
-  if (line.size() == 1) return {};
-  std::size_t start = line.find_first_not_of(' ');
-  if (start == std::string_view::npos) return line;  // only spaces: kept as it is
-  std::size_t end = line.find_last_not_of(' ');
-  return line.substr(start, end - start + 1);
-}
+bool isSeparator(char c) { return roleOf(c) == whitespace; }
+
+bool isQuote(char c) { return roleOf(c) == quote; }
 
 std::string_view tokenCursor::next() {
   const std::size_t start = at;
@@ -67,19 +61,20 @@ std::string_view tokenCursor::next() {
   return line.substr(start);
 }
 
-std::string scripter::emptyWordCause(std::string_view token) const {
-  // An empty word begins at the separator that ends it; the byte before it ended the word before.
-  const auto at = static_cast<std::size_t>(token.data() - cursor.line.data());
-  if (at == 0 || at >= cursor.line.size()) return "an empty word stands here";
-  const auto nameOf = [](char separator) -> std::string_view {
-    return separator == ' ' ? "space" : separator == '\t' ? "tab" : "carriage return";
-  };
-  const char before = cursor.line[at - 1];
-  const char separator = cursor.line[at];
-  if (roleOf(before) == quote) {
-    return "the " + std::string(nameOf(separator)) + " after a closing quote makes an empty word";
+std::string_view scripter::trim(std::string_view line) {
+  // A line of one character trims to nothing, whatever the character is.
+  if (line.size() == 1) return {};
+  const std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return line;  // only spaces: kept as it is
+  const std::size_t end = line.find_last_not_of(' ');
+  return line.substr(start, end - start + 1);
+}
+
+void scripter::getTarken(std::string_view line, tokenList& tokens, std::size_t limit) {
+  tokens.clear();
+  tokenCursor cursor(line);
+  for (std::string_view token;
+       tokens.size() < limit && (token = cursor.next()).data() != nullptr;) {
+    tokens.push_back(token);
   }
-  if (before == separator) return "two " + std::string(nameOf(separator)) + "s make an empty word";
-  return "a " + std::string(nameOf(before)) + " and a " + std::string(nameOf(separator)) +
-         " make an empty word";
 }
