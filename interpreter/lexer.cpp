@@ -61,6 +61,15 @@ std::string_view tokenCursor::next() {
   return line.substr(start);
 }
 
+tokenCursor tokenCursor::after(std::string_view line, std::string_view token) {
+  auto end = static_cast<std::size_t>(token.data() + token.size() - line.data());
+  // A token ends at a closing quote, the quote its last byte, or at a separator, which the walk
+  // steps over; or at the line's end, past which there is nothing.
+  const bool closedByQuote = !token.empty() && isQuote(token.back());
+  if (end < line.size() && !closedByQuote) ++end;
+  return {line, end};
+}
+
 std::string_view scripter::trim(std::string_view line) {
   // A line of one character trims to nothing, whatever the character is.
   if (line.size() == 1) return {};

@@ -20,15 +20,17 @@ class tokenCursor {
  public:
   explicit tokenCursor(std::string_view line)
       : line(line), at(line.empty() || line.front() == '#' ? line.size() + 1 : 0) {}
-  // Walks on from byte `from`, where a token ended: a token starts there, or a separator comes
-  // first and makes an empty one.
-  tokenCursor(std::string_view line, std::size_t from) : line(line), at(from) {}
+  // Walks on after `token`, a token of `line` that this walk would have given: the tokens that
+  // follow it, as a walk from the start would give them.
+  static tokenCursor after(std::string_view line, std::string_view token);
 
   // The next token; after the last one, a view of nothing whose data() is nullptr. (Every token,
   // the empty ones too, points into the line.)
   std::string_view next();
 
  private:
+  tokenCursor(std::string_view line, std::size_t at) : line(line), at(at) {}
+
   std::string_view line;
   std::size_t at;  // where the next token starts; past the end when there is none
 };

@@ -136,7 +136,7 @@ stopOrNone scripter::runStep() {
     if (debugOn) tracer.comment(line);
     return std::nullopt;
   }
-  if (debugOn) tracer.words(line);
+  if (debugOn) tracer.words(line, tokens, commandList::mostWordsRead);
   // Dispatch, then at most one warning: a word past those the statement reads is told only when
   // nothing else was.
   lineFinding finding = dispatch(tokens);
@@ -211,7 +211,7 @@ std::string_view scripter::wordPast(const tokenList& tokens, std::size_t positio
   if (std::all_of(line.begin() + static_cast<std::ptrdiff_t>(rest), line.end(), isSeparator)) {
     return {};
   }
-  tokenCursor words(line, rest);
+  tokenCursor words = tokenCursor::after(line, last);
   for (std::string_view word = words.next(); word.data() != nullptr; word = words.next()) {
     if (!word.empty()) return word;
   }

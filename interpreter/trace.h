@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 class writer;
 
@@ -14,8 +15,9 @@ class trace {
   // The number of the line about to run and " : ".
   void lineStart();
   // Every word of a trimmed line that is no comment, however many, each followed by a space, then
-  // the line end.
-  void words(std::string_view trimmed);
+  // the line end. `cut` holds its first words, at most `limit` of them: the rest, if any, follow
+  // the last of them.
+  void words(std::string_view trimmed, const std::vector<std::string_view>& cut, std::size_t limit);
   // A comment line's own text.
   void comment(std::string_view trimmed);
   // The line end after a line has run.
