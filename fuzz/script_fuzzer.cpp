@@ -1,10 +1,11 @@
-// Runs the whole interpreter on the fuzzer's bytes as the script text, output kept in memory,
-// and checks what holds for every script: the header and its line count; the same bytes from a
-// second run in a fresh interpreter; trace numbers that rise and stay below the line count; a
-// status that agrees with how the output ends; listings whose count matches their body; and a
-// store whose every variable is found by its name at its own position; and a stderr that holds no
-// byte a terminal would take for a control, no more warnings than the cap and its summary, and
-// columns that lie on the lines they point into.
+// Runs the whole interpreter on the fuzzer's bytes as the script text, made, run and reported as
+// main makes, runs and reports it, output and stderr kept in memory, and checks what holds for
+// every script: the header and its line count; the same bytes from a second run in a fresh
+// interpreter; trace numbers that rise and stay below the line count; a status that agrees with
+// how the output ends; listings whose count matches their body; a store whose every variable is
+// found by its name at its own position; and a stderr that holds no byte a terminal would take for
+// a control, no more warnings than the cap and the line that counts the rest, and columns that lie
+// on the lines they point into.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -31,8 +32,8 @@
 // that an input of fuzz/run's -max_len bytes can create: one a line at most, and no line that
 // creates one is shorter than "add a 1" and its line feed.
 namespace {
-constexpr std::size_t maxInputBytes = 4096;      // fuzz/run's -max_len
-constexpr std::size_t shortestCreatingLine = 8;  // "add a 1\n"
+constexpr std::size_t maxInputBytes = SCRIPTER_FUZZ_MAX_LEN;  // fuzz/max_len
+constexpr std::size_t shortestCreatingLine = 8;               // "add a 1\n"
 constexpr std::size_t largestAllocation =
     slotsForNames(maxInputBytes / shortestCreatingLine) * nameIndex::slotBytes;
 bool limitAllocations = false;
