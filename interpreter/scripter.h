@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interpreter/commandList.h"
+#include "interpreter/lexer.h"
 #include "interpreter/lineList.h"
 #include "interpreter/messages.h"
 #include "interpreter/scriptStop.h"
@@ -66,11 +67,9 @@ class scripter {
   static void getTarken(std::string_view line, tokenList& tokens,
                         std::size_t limit = std::numeric_limits<std::size_t>::max());
   // True when `c` is one of `characters`, a text that ends at a byte 0.
+  // The lexer's role table is built with it.
   static constexpr bool existsChar(char c, const char* characters) {
-    for (; *characters != '\0'; ++characters) {
-      if (*characters == c) return true;
-    }
-    return false;
+    return lexing::existsChar(c, characters);
   }
 
   // Token classes and literal values; getInt takes an integerLiteral.

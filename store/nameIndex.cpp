@@ -6,6 +6,22 @@
 
 #include "store/valueObject.h"
 
+namespace {
+
+// Whether two names are the same bytes. Most names are a few bytes long, compared here byte by
+// byte rather than through a call into the C library.
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  constexpr std::size_t shortName = 16;
+  if (a.size() > shortName) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 valueObject* nameIndex::find(std::string_view name) const {
   if (slots.empty()) return nullptr;
   const std::uint64_t h = keyedHash(name, key);
@@ -14,7 +30,7 @@ valueObject* nameIndex::find(std::string_view name) const {
     const slot& s = slots[i];
     if (s.variable == nullptr) return nullptr;
     // Equal 64-bit hashes of two names: no test can find such a pair, and none needs to.
-    if (s.hash == h && s.variable->getName() == name) return s.variable;
+    if (s.hash == h && sameName(s.variable->getName(), name)) return s.variable;
   }
 }
 
@@ -29,7 +45,7 @@ void nameIndex::insert(valueObject* variable) {
       ++used;
       return;
     }
-    if (s.hash == h && s.variable->getName() == variable->getName()) return;  // as in find
+    if (s.hash == h && sameName(s.variable->getName(), variable->getName())) return;  // as in find
   }
 }
 
