@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
 #include <utility>
 
 namespace {
@@ -82,8 +81,9 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 
 std::string_view commandList::closestCommand(std::string_view word) const {
   if (word.size() > maxWord) return {};
-  std::string folded(word);
-  for (char& c : folded) c = foldedAscii(c);
+  char foldedBytes[maxWord];
+  for (std::size_t i = 0; i < word.size(); ++i) foldedBytes[i] = foldedAscii(word[i]);
+  const std::string_view folded(foldedBytes, word.size());
   std::string_view closest;
   std::size_t closestDistance = 0;
   for (std::size_t number = 0; number < names.size(); ++number) {
