@@ -29,8 +29,9 @@ std::string_view scripter::trim(std::string_view line) {
 void scripter::getTarken(std::string_view line, tokenList& tokens, std::size_t limit) {
   tokens.clear();
   tokenCursor cursor(line);
-  for (std::string_view token;
-       tokens.size() < limit && (token = cursor.next()).data() != nullptr;) {
+  for (std::size_t cut = 0; cut < limit; ++cut) {
+    const std::string_view token = cursor.next();
+    if (token.data() == nullptr) break;
     tokens.push_back(token);
   }
 }

@@ -148,7 +148,6 @@ stopOrNone scripter::runStep() {
 
 lineFinding scripter::dispatch(const tokenList& tokens) {
   const int command = commands.getCommand(tokens[0]);
-  lineFinding finding;
   switch (command) {
     case setCommand:
       if (operand(tokens, 2) != "=") {
@@ -156,10 +155,10 @@ lineFinding scripter::dispatch(const tokenList& tokens) {
         out.lineEnd();
         return {fault::setWithoutEquals, operand(tokens, 2)};
       }
-      finding = method_set(tokens);
+      if (lineFinding finding = method_set(tokens); finding.what != fault::none) return finding;
       break;
     case addCommand:
-      finding = method_add(tokens);
+      if (lineFinding finding = method_add(tokens); finding.what != fault::none) return finding;
       break;
     case dumpCommand:
       vars->dump(out);
@@ -168,7 +167,7 @@ lineFinding scripter::dispatch(const tokenList& tokens) {
       const std::string_view word = operand(tokens, 1);
       debugOn = getBool(word);
       if (!debugOn && !equalsFolded(word, "off") && !equalsFolded(word, "false")) {
-        finding = {fault::debugNeitherOnNorOff, word};
+        return {fault::debugNeitherOnNorOff, word};
       }
       break;
     }
@@ -177,11 +176,9 @@ lineFinding scripter::dispatch(const tokenList& tokens) {
     default:
       return unknownCommand(tokens);
   }
-  if (finding.what == fault::none) {
-    const std::string_view extra = wordPast(tokens, commandList::wordsRead(command));
-    if (extra.data() != nullptr) finding = {fault::extraWords, extra};
-  }
-  return finding;
+  const std::string_view extra = wordPast(tokens, commandList::wordsRead(command));
+  if (extra.data() != nullptr) return {fault::extraWords, extra};
+  return {};
 }
 
 lineFinding scripter::unknownCommand(const tokenList& tokens) const {
