@@ -297,11 +297,10 @@ int main() {
     std::perror("test.script");
     return 2;
   }
-  std::string script;
-  char chunk[1 << 16];
-  for (std::size_t got = 0; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-    script.append(chunk, got);
-  }
+  std::fseek(file, 0, SEEK_END);
+  std::string script(static_cast<std::size_t>(std::ftell(file)), '\0');
+  std::rewind(file);
+  script.resize(std::fread(script.data(), 1, script.size(), file));
   std::fclose(file);
 
   output out;
