@@ -21,7 +21,7 @@
 namespace {
 
 struct variable {
-  std::string_view name;  // into the script's text
+  std::string name;  // a copy: a short one sits in the variable, which the lookup reads anyway
   bool isString;
   std::int32_t number;
   std::string text;
@@ -48,7 +48,7 @@ class store {
   // A name that find has not found.
   variable& create(std::string_view name, bool isString) {
     if ((variables.size() + 1) * 2 > slots.size()) grow();
-    variables.push_back({name, isString, 0, {}});
+    variables.push_back({std::string(name), isString, 0, {}});
     place(name, static_cast<std::uint32_t>(variables.size()));
     return variables.back();
   }
