@@ -49,34 +49,36 @@ function step(lineIndex, line,    n, command, i, echo) {
     for (i = 1; i <= n; i++) echo = echo word[i] " "
     print echo
   }
+  # A word the line lacks reads as the empty word, as in the interpreter.
   command = tolower(word[1])
   if (command == "add") {
-    if (n >= 3) add(word[2], word[3])
+    add(word[2], word[3])
   } else if (command == "set") {
-    if (n < 3 || word[3] != "=") {
+    if (word[3] != "=") {
       print "error "
       exit 1
     }
-    if (n >= 4 && !(word[2] in kind)) create(word[2], word[4])
+    if (!(word[2] in kind)) create(word[2], word[4])
   } else if (command == "dump") {
     dump()
   } else if (command == "debug") {
-    trace = n >= 2 && (tolower(word[2]) == "on" || tolower(word[2]) == "true")
+    trace = tolower(word[2]) == "on" || tolower(word[2]) == "true"
   }
   if (trace) printf "\n"
 }
 
-# The words of a line without quotes into word[1..n]: each space, tab or carriage return ends one,
-# an empty one too, but nothing follows the last separator.
+# The words of a line without quotes into word[1..n], and none after them: each space, tab or
+# carriage return ends one, an empty one too, but nothing follows the last separator.
 function cut(line,    n) {
   n = split(line, word, /[ \t\r]/)
   if (word[n] == "") n--
   return n
 }
 
-# The words of a line with quotes: a quote of either kind opens a part that runs to the next
-# quote of either kind, separators included, and that closing quote ends the word.
+# The words of a line with quotes, likewise: a quote of either kind opens a part that runs to the
+# next quote of either kind, separators included, and that closing quote ends the word.
 function cutQuoted(line,    n, plain, rest) {
+  delete word
   n = 0
   while (line != "") {
     match(line, /^[^ \t\r"']*/)
