@@ -126,7 +126,7 @@ WORKLOADS = {
 
 
 def scale_name(scale):
-    """"10N" for 10, "0.05N" for 1/20."""
+    """The size in folder names and the table: 10N for 10, 0.05N for 1/20."""
     return f"{float(scale):g}N"
 
 
