@@ -1,5 +1,7 @@
 // The set and add statements: creating variables from literals and adding to them, or telling
 // what the line came to when it does nothing.
+#include <tuple>
+
 #include "interpreter/scripter.h"
 #include "io/writer.h"
 #include "store/memory.h"
@@ -38,7 +40,14 @@ lineFinding scripter::method_set(const tokenList& tokens) {
 lineFinding scripter::method_add(const tokenList& tokens) {
   const std::string_view name = operand(tokens, 1);
   const std::string_view value = operand(tokens, 2);
-  valueObject* target = vars->getMemoryPointer(name);
+  const int valueClass = getTarkenType(value);
+  valueObject* target = nullptr;
+  const valueObject* source = nullptr;
+  if (valueClass == nameToken) {
+    std::tie(target, source) = vars->getMemoryPointers(name, value);
+  } else {
+    target = vars->getMemoryPointer(name);
+  }
   if (target == nullptr) {
     if (createFromLiteral(*vars, name, value)) return {};
     out.write("don't hav name : ");
@@ -50,7 +59,7 @@ lineFinding scripter::method_add(const tokenList& tokens) {
 
   // Mixed kinds, and a source that does not exist, leave the target as it is.
   const bool targetIsInteger = target->getType() == valueObject::intKind;
-  switch (getTarkenType(value)) {
+  switch (valueClass) {
     case integerLiteral:
       if (!targetIsInteger) return {fault::stringTakesNoInteger, value};
       *static_cast<intObject*>(target) += getInt(value);
@@ -62,7 +71,6 @@ lineFinding scripter::method_add(const tokenList& tokens) {
     default:
       break;
   }
-  const valueObject* source = vars->getMemoryPointer(value);
   if (source == nullptr) return {fault::noSourceVariable, value};
   if (source->getType() != target->getType()) return {fault::acrossKinds, value, targetIsInteger};
   if (targetIsInteger) {

@@ -24,7 +24,27 @@ bool sameName(std::string_view a, std::string_view b) {
 
 valueObject* nameIndex::find(std::string_view name) const {
   if (slots.empty()) return nullptr;
-  const std::uint64_t h = keyedHash(name, key);
+  return probe(name, keyedHash(name, key));
+}
+
+std::pair<valueObject*, valueObject*> nameIndex::findBoth(std::string_view first,
+                                                          std::string_view second) const {
+  if (slots.empty()) return {nullptr, nullptr};
+  const std::uint64_t firstHash = keyedHash(first, key);
+  const std::uint64_t secondHash = keyedHash(second, key);
+  const std::size_t mask = slots.size() - 1;
+  // Both first slots are asked for before either is read, then both variables they hold before
+  // either name is compared. A prefetch never faults, of an empty slot's null pointer neither.
+  const slot& firstSlot = slots[firstHash & mask];
+  const slot& secondSlot = slots[secondHash & mask];
+  __builtin_prefetch(&firstSlot);
+  __builtin_prefetch(&secondSlot);
+  __builtin_prefetch(firstSlot.variable);
+  __builtin_prefetch(secondSlot.variable);
+  return {probe(first, firstHash), probe(second, secondHash)};
+}
+
+valueObject* nameIndex::probe(std::string_view name, std::uint64_t h) const {
   const std::size_t mask = slots.size() - 1;
   for (std::size_t i = h & mask;; i = (i + 1) & mask) {
     const slot& s = slots[i];
