@@ -2,6 +2,8 @@
 // quoted(), which escapes them for a terminal; the report gives them their form.
 #include "interpreter/messages.h"
 
+#include <initializer_list>
+
 #include "interpreter/commandList.h"
 #include "interpreter/lexer.h"
 #include "interpreter/scripter.h"
@@ -50,18 +52,74 @@ std::string whyNoLiteral(const lineContext& context, std::size_t position,
 
 std::string_view kindName(bool integer) { return integer ? "an integer" : "a string"; }
 
-std::string unknownCommand(std::string_view word) {
+// The command words a line may start with, as a message lists them: "set, add, dump and debug".
+// The reserved word is left out: it does nothing.
+std::string commandWords() {
+  std::string listed;
+  std::size_t left = commandList::names.size() - 1;
+  for (std::size_t number = 0; number < commandList::names.size(); ++number) {
+    if (static_cast<int>(number) == subCommand) continue;
+    listed.append(commandList::names[number]);
+    --left;
+    listed.append(left > 1 ? ", " : left == 1 ? " and " : "");
+  }
+  return listed;
+}
+
+// The did-you-mean of a word that names no command, or, for a word near none, the commands there
+// are and how a comment starts.
+std::string commandHint(std::string_view word) {
   const std::string_view closest = commandList{}.closestCommand(word);
-  return "unknown command " + quoted(word) +
-         (closest.empty() ? "" : "; did you mean " + quoted(closest) + "?");
+  if (!closest.empty()) return "did you mean " + quoted(closest) + "?";
+  return "the commands are " + commandWords() + ", and a comment starts with #";
+}
+
+std::string unknownCommand(std::string_view word) {
+  return "unknown command " + quoted(word) + "; " + commandHint(word);
+}
+
+// A line as the message suggests writing it, quoted: `words` joined by spaces.
+std::string suggestion(std::initializer_list<std::string_view> words) {
+  std::string line;
+  for (const std::string_view word : words) {
+    if (!line.empty()) line += ' ';
+    line.append(word);
+  }
+  return quoted(line);
+}
+
+// What to write instead of an add with "=" as its value, as set is written.
+std::string withoutEquals(const lineContext& context) {
+  const std::string_view value = tokenAt(context, 3);
+  if (value.data() == nullptr) return "add takes no \"=\": its value comes right after the name";
+  return "add takes no \"=\": write " + suggestion({"add", tokenAt(context, 1), value});
+}
+
+// Whether `token` opens a quote that the line never closes: it then runs to the line's end.
+bool opensUnclosedQuote(std::string_view token) {
+  return !token.empty() && isQuote(token.front()) && (token.size() == 1 || !isQuote(token.back()));
 }
 
 std::string setWithoutEquals(const lineContext& context) {
+  const tokenList& tokens = context.tokens;
   std::string reason = "\"=\" expected as the third word of set";
-  // An empty word before it is the likely slip: say what made it.
-  for (std::size_t i = 1; i <= 2 && i < context.tokens.size(); ++i) {
-    if (context.tokens[i].empty())
-      return reason + "; " + emptyWordCause(context, context.tokens[i]);
+  // The likely slips: an empty word before it, a quote that swallowed the rest of the line, or
+  // "=" glued to the name.
+  for (std::size_t i = 1; i <= 2 && i < tokens.size(); ++i) {
+    const std::string_view token = tokens[i];
+    if (token.empty()) return reason + "; " + emptyWordCause(context, token);
+    if (opensUnclosedQuote(token)) {
+      return reason + "; the quote before " + quoted(token.substr(1)) +
+             " is never closed, so the rest of the line is one word";
+    }
+  }
+  if (tokens.size() == 2) {
+    const std::string_view word = tokens[1];
+    const std::size_t equals = word.find('=');
+    if (equals != std::string_view::npos && equals > 0) {
+      return reason + "; words are separated by spaces: write " +
+             suggestion({"set", word.substr(0, equals), "=", word.substr(equals + 1)});
+    }
   }
   return reason;
 }
@@ -72,6 +130,7 @@ std::string addFromName(const lineContext& context) {
   const std::string_view name = tokens[1];
   std::string reason = "add creates " + quoted(name) + " only from a literal, and " +
                        whyNoLiteral(context, 2, " is a name");
+  if (tokens.size() > 2 && tokens[2] == "=") return reason + "; " + withoutEquals(context);
   // An empty name is told too, unless the value is an empty word whose reason has said why words
   // are empty.
   const bool valueIsEmptyWord = tokens.size() > 2 && tokens[2].empty();
@@ -95,10 +154,21 @@ std::string describe(const lineFinding& finding, const lineContext& context) {
                  ? "the first word is empty: a tab is not skipped as leading spaces are"
                  : "the first word is empty: the line starts with a carriage return";
     case fault::byteOrderMark: {
+      // Whatever follows it, the mark is what to mend; a typo after it gets its hint as well.
       const std::string_view rest = word.substr(byteOrderMark.size());
-      return commandList{}.getCommand(rest) != -1
-                 ? "a byte order mark comes before " + quoted(rest) + "; save the file without it"
-                 : "unknown command " + quoted(rest) + " after a byte order mark";
+      const std::string mend = "; save the file without it";
+      if (!rest.empty() && rest.front() == '#') {
+        return "a byte order mark comes first, so the line is no comment" + mend;
+      }
+      if (commandList{}.getCommand(rest) != -1) {
+        return "a byte order mark comes before " + quoted(rest) + mend;
+      }
+      const std::string_view closest = commandList{}.closestCommand(rest);
+      if (!closest.empty()) {
+        return "a byte order mark comes before " + quoted(rest) + mend + "; did you mean " +
+               quoted(closest) + "?";
+      }
+      return "unknown command " + quoted(rest) + " after a byte order mark" + mend;
     }
     case fault::quotedCommand:
       return "unknown command " + quoted(word) + ": a command word takes no quotes";
@@ -110,25 +180,57 @@ std::string describe(const lineFinding& finding, const lineContext& context) {
       return quoted(word) + " already exists; set does not change it";
     case fault::setNoLiteral:
       return "set creates nothing: " + whyNoLiteral(context, 3, " is no literal");
+    case fault::setFromVariable: {
+      const std::string_view name = tokenAt(context, 1);
+      return "set creates nothing: " + quoted(word) +
+             " is a variable, and set takes only a literal; to copy it, write " +
+             suggestion({"set", name, "=", finding.integer ? "0" : "\"\""}) + " and then " +
+             suggestion({"add", name, word});
+    }
+    case fault::emptyName:
+      return "the variable created has an empty name: " + emptyWordCause(context, word);
+    case fault::loneQuote:
+      return "a lone quote is the empty string; write \"\" for it";
+    case fault::caseVariant:
+      return "add creates " + quoted(word) + ", though " + quoted(finding.other) +
+             " exists: names differ in letter case";
     case fault::stringTakesNoInteger:
       return "add changes nothing: the string " + quoted(tokenAt(context, 1)) + " takes no integer";
     case fault::integerTakesNoString:
       return "add changes nothing: the integer " + quoted(tokenAt(context, 1)) + " takes no string";
     case fault::noSourceVariable:
       return "add changes nothing: " + whyNoLiteral(context, 2, " is no variable");
+    case fault::addWithEquals:
+      return "add changes nothing: " + withoutEquals(context);
     case fault::acrossKinds:
       return "add changes nothing: " + quoted(tokenAt(context, 1)) + " is " +
-             std::string(kindName(finding.targetIsInteger)) + " and " + quoted(word) + " " +
-             std::string(kindName(!finding.targetIsInteger));
+             std::string(kindName(finding.integer)) + " and " + quoted(word) + " " +
+             std::string(kindName(!finding.integer));
     case fault::debugNeitherOnNorOff: {
       std::string reason = "debug switches the trace off: ";
       if (context.tokens.size() < 2) return reason + "on or off is missing after it";
       if (word.empty())
         return reason + "the word after it is empty; " + emptyWordCause(context, word);
+      // A word in quotes is another word than the one it holds.
+      if (scripter::getTarkenType(word) == stringLiteral) {
+        const std::string_view inside = scripter::getStr(word);
+        if (scripter::getBool(inside) || equalsFolded(inside, "off") ||
+            equalsFolded(inside, "false")) {
+          return reason + "the quotes make " + quoted(word) + " another word than " +
+                 quoted(inside) + "; write " + suggestion({"debug", inside});
+        }
+      }
       return reason + quoted(word) + " is neither on nor off";
     }
-    case fault::extraWords:
-      return "extra words from " + quoted(word) + " on are ignored";
+    case fault::extraWords: {
+      std::string reason = "extra words from " + quoted(word) + " on are ignored";
+      // Its separator ends a line only before a line feed.
+      const auto at = static_cast<std::size_t>(word.data() - context.line.data());
+      if (at > 0 && context.line[at - 1] == '\r') {
+        reason += ": a carriage return alone does not end a line";
+      }
+      return reason;
+    }
     case fault::setWithoutEquals:
       return setWithoutEquals(context);
     case fault::addFromName:

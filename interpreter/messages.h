@@ -14,7 +14,8 @@ using tokenList = std::vector<std::string_view>;
 // What a line came to, when not to what it says.
 enum class fault : std::uint8_t {
   none,
-  // Warnings: the line did nothing, or less than it says, and the run goes on.
+  // Warnings: the line did nothing, less than it says or likely not what was meant, and the run
+  // goes on.
   oneCharacterLine,
   emptyFirstWord,  // a tab or a carriage return starts the line
   byteOrderMark,   // before the first word
@@ -23,9 +24,14 @@ enum class fault : std::uint8_t {
   subReserved,
   nameExists,            // set of a name that exists
   setNoLiteral,          // set from a value that is no literal
+  setFromVariable,       // set from the name of a variable
+  emptyName,             // set or add that created a variable whose name is empty
+  loneQuote,             // set or add whose value is a lone quote, the empty string
+  caseVariant,           // add that created a name an existing one differs from in case alone
   stringTakesNoInteger,  // add of an integer literal to a string
   integerTakesNoString,  // add of a string literal to an integer
   noSourceVariable,      // add from a name that is no variable
+  addWithEquals,         // add from "=", as if it were set
   acrossKinds,           // add between an integer and a string variable
   debugNeitherOnNorOff,
   extraWords,  // words past those the statement reads
@@ -37,11 +43,14 @@ enum class fault : std::uint8_t {
 constexpr bool isStop(fault f) { return f >= fault::setWithoutEquals; }
 
 // A finding about a line: its fault and the word that explains it, a view into the line, or a
-// view of nothing for a word the line lacks. For acrossKinds, whether the target is the integer.
+// view of nothing for a word the line lacks. `integer` tells a kind: for acrossKinds the
+// target's, for setFromVariable the variable's. `other` is the existing name of caseVariant,
+// a view into the store.
 struct lineFinding {
   fault what = fault::none;
   std::string_view word;
-  bool targetIsInteger = false;
+  bool integer = false;
+  std::string_view other = {};
 };
 
 // The line a finding is about, as the message needs it.

@@ -234,7 +234,7 @@ std::size_t scripter::columnOf(std::string_view word) const {
   const char* at = word.data();
   if (at == nullptr) {
     std::string_view shown = cursor.trimmed;
-    if (!shown.empty() && shown.back() == '\r') shown.remove_suffix(1);
+    while (!shown.empty() && isSeparator(shown.back())) shown.remove_suffix(1);
     at = shown.data() + shown.size();
   }
   return static_cast<std::size_t>(at - cursor.line.data()) + 1;

@@ -108,7 +108,7 @@ class scripter {
   // The stop of a finding.
   scriptStop stopFor(const lineFinding& finding, const tokenList& tokens) const;
   // The column, from 1, of `word`, a view into the current line; a word the line lacks is placed
-  // just past its last word, whatever spaces or carriage return follow it.
+  // just past its last word, whatever separators follow it.
   std::size_t columnOf(std::string_view word) const;
 
   lineList lines;

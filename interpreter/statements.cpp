@@ -25,16 +25,28 @@ bool createFromLiteral(memory& vars, std::string_view name, std::string_view val
   return false;
 }
 
+// What a line that created `name` from `value` tells: nothing, unless the name is empty or the
+// value is a lone quote, which are easy to write without meaning to.
+lineFinding created(std::string_view name, std::string_view value) {
+  if (name.empty()) return {fault::emptyName, name};
+  if (value == "\"") return {fault::loneQuote, value};
+  return {};
+}
+
 }  // namespace
 
 lineFinding scripter::method_set(const tokenList& tokens) {
   const std::string_view name = operand(tokens, 1);
+  const std::string_view value = operand(tokens, 3);
   // An existing name keeps its value, and a name as the value creates nothing.
   if (vars->getAddress(name) != -1) return {fault::nameExists, name};
-  if (!createFromLiteral(*vars, name, operand(tokens, 3))) {
-    return {fault::setNoLiteral, operand(tokens, 3)};
+  if (createFromLiteral(*vars, name, value)) return created(name, value);
+  if (!value.empty()) {
+    if (const valueObject* variable = vars->getMemoryPointer(value)) {
+      return {fault::setFromVariable, value, variable->getType() == valueObject::intKind};
+    }
   }
-  return {};
+  return {fault::setNoLiteral, value};
 }
 
 lineFinding scripter::method_add(const tokenList& tokens) {
@@ -49,7 +61,12 @@ lineFinding scripter::method_add(const tokenList& tokens) {
     target = vars->getMemoryPointer(name);
   }
   if (target == nullptr) {
-    if (createFromLiteral(*vars, name, value)) return {};
+    // A name that differs from one that exists in letter case alone is likely that one, mistyped.
+    const valueObject* lookalike = name.empty() ? nullptr : vars->getFoldedMatch(name);
+    if (createFromLiteral(*vars, name, value)) {
+      if (lookalike != nullptr) return {fault::caseVariant, name, false, lookalike->getName()};
+      return created(name, value);
+    }
     out.write("don't hav name : ");
     out.write(name);
     out.lineEnd();
@@ -67,11 +84,14 @@ lineFinding scripter::method_add(const tokenList& tokens) {
     case stringLiteral:
       if (targetIsInteger) return {fault::integerTakesNoString, value};
       *static_cast<stringObject*>(target) += getStr(value);
+      if (value == "\"") return {fault::loneQuote, value};
       return {};
     default:
       break;
   }
-  if (source == nullptr) return {fault::noSourceVariable, value};
+  if (source == nullptr) {
+    return {value == "=" ? fault::addWithEquals : fault::noSourceVariable, value};
+  }
   if (source->getType() != target->getType()) return {fault::acrossKinds, value, targetIsInteger};
   if (targetIsInteger) {
     *static_cast<intObject*>(target) += *static_cast<const intObject*>(source);

@@ -19,7 +19,7 @@ hashKey storeKey() { return drawHashKey(); }
 
 memory::memory() : memory(storeKey()) {}
 
-memory::memory(hashKey key) : firstByName(key) {}
+memory::memory(hashKey key) : firstByName(key), byFoldedName(key) {}
 
 memory::~memory() {
   memory_node* link = head;
@@ -71,6 +71,10 @@ std::int32_t memory::getAddress(std::string_view name) const {
 
 valueObject* memory::getMemoryPointer(std::string_view name) const {
   return firstByName.find(name);
+}
+
+const valueObject* memory::getFoldedMatch(std::string_view name) const {
+  return byFoldedName.find(head, name);
 }
 
 valueObject* memory::at(std::uint32_t index) const {

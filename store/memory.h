@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "store/foldedNames.h"
 #include "store/nameHash.h"
 #include "store/nameIndex.h"
 #include "store/valueObject.h"
@@ -58,6 +59,11 @@ class memory {
   valueObject* at(std::uint32_t index) const;
   // Writes the listing: a rule, the count, a line per variable, a rule.
   void dump(writer& out) const;
+  // The first variable whose name equals `name` once the letters A to Z of both are folded to
+  // lower case, nullptr when there is none. Not for the common path: it indexes the names anew
+  // the first time, and catches up with the variables created since on every later call.
+  const valueObject* getFoldedMatch(std::string_view name) const;
+
   // The key that the index hashes names under.
   hashKey getKey() const { return firstByName.getKey(); }
 
@@ -71,4 +77,5 @@ class memory {
   memory_node* tail = nullptr;  // meaningful only when head is set
   std::uint32_t count = 0;
   nameIndex firstByName;
+  mutable foldedNames byFoldedName;
 };
