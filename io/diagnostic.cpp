@@ -90,6 +90,9 @@ struct shownCluster {
   bool asIs;           // shown as its own bytes
 };
 
+// Stands for a byte that is no UTF-8 among a cluster's code points.
+constexpr char32_t notACharacter = 0x110000;
+
 // The cluster [start, end) of `text` as script text: measured, and appended to `out` unless
 // that is null.
 shownCluster showCluster(std::string_view text, std::size_t start, std::size_t end, tabs tab,
@@ -103,31 +106,30 @@ shownCluster showCluster(std::string_view text, std::size_t start, std::size_t e
     shown.asIs = !backslash;
     return shown;
   }
-  // Its characters; a byte that is no UTF-8 is a cluster of its own, and so is a control.
+  // Its code points, each byte that is no UTF-8 standing for itself.
   std::array<char32_t, maxClusterBytes> points;  // NOLINT: the first `count` are set below
   std::array<std::size_t, maxClusterBytes + 1> offsets;
   std::size_t count = 0;
-  for (std::size_t at = start; at < end;) {
+  std::size_t at = start;
+  // A cluster holds at most maxClusterBytes bytes (graphemeClusters); nothing past is shown.
+  for (; at < end && count < maxClusterBytes; ++count) {
     const std::size_t length = utf8Length(text, at);
-    if (length == 0) break;
     offsets[count] = at;
-    points[count++] = decodeUtf8(text, at, length);
-    at += length;
+    points[count] = length == 0 ? notACharacter : decodeUtf8(text, at, length);
+    at += std::max<std::size_t>(length, 1);
   }
-  offsets[count] = end;
-  if (count == 0 || isControl(points[0])) {
-    if (count == 1 && points[0] == '\t' && tab == tabs::shown) {
+  offsets[count] = at;
+  // A control and a byte that is no UTF-8 are clusters of their own.
+  if (count == 1 && (points[0] == notACharacter || isControl(points[0]))) {
+    if (points[0] == '\t' && tab == tabs::shown) {
       if (out != nullptr) *out += '\t';
       shown.width = tabColumns;
       shown.tab = true;
       return shown;
     }
-    if (out != nullptr) appendByteEscapes(*out, text.substr(start, end - start));
-    shown.width = byteEscapeColumns * static_cast<int>(end - start);
     shown.byteEscapes = true;
-    return shown;
   }
-  // Runs of characters shown as they are, between the escapes.
+  // Runs of code points shown as they are, between the escapes.
   const std::span<const char32_t> cluster(points.data(), count);
   std::size_t runStart = 0;
   const auto endRun = [&](std::size_t runEnd) {
@@ -138,7 +140,12 @@ shownCluster showCluster(std::string_view text, std::size_t start, std::size_t e
     runStart = runEnd + 1;
   };
   for (std::size_t i = 0; i < count; ++i) {
-    if (points[i] == '\\') {
+    if (points[i] == notACharacter || isControl(points[i])) {
+      endRun(i);
+      const std::string_view bytes = text.substr(offsets[i], offsets[i + 1] - offsets[i]);
+      if (out != nullptr) appendByteEscapes(*out, bytes);
+      shown.width += byteEscapeColumns * static_cast<int>(bytes.size());
+    } else if (points[i] == '\\') {
       endRun(i);
       if (out != nullptr) *out += "\\\\";
       shown.width += 2;
@@ -193,14 +200,14 @@ std::string escapeForTerminal(std::string_view text) {
       ++at;
       continue;
     }
-    const std::size_t length = std::max<std::size_t>(utf8Length(text, at), 1);
-    const std::string_view bytes = text.substr(at, length);
-    if (utf8Length(text, at) == 0 || isControl(decodeUtf8(text, at, length))) {
+    const std::size_t length = utf8Length(text, at);
+    const std::string_view bytes = text.substr(at, std::max<std::size_t>(length, 1));
+    if (length == 0 || isControl(decodeUtf8(text, at, length))) {
       appendByteEscapes(escaped, bytes);
     } else {
       escaped.append(bytes);
     }
-    at += length;
+    at += bytes.size();
   }
   return escaped;
 }

@@ -233,8 +233,10 @@ TEST(quoteWord, showsBackslashesAndInvisibleCharactersSoThatTheyCanBeTold) {
        utf8(U"\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F"),
        "\"" + utf8(U"\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F") +
            "\""},
-      {"tags without their cancel tag", utf8(U"\U0001F3F4\U000E0067"),
-       "\"" + utf8(U"\U0001F3F4") + "\\u{e0067}\""},
+      {"tags without their cancel tag", utf8(U"\U0001F3F4\U000E0067\U000E0062"),
+       "\"" + utf8(U"\U0001F3F4") + "\\u{e0067}\\u{e0062}\""},
+      {"a cancel tag alone", utf8(U"\U0001F3F4\U000E007F"),
+       "\"" + utf8(U"\U0001F3F4") + "\\u{e007f}\""},
       {"an unassigned default-ignorable code point", utf8(U"\U000E0FFF"), "\"\\u{e0fff}\""},
       {"a bidirectional control keeps its byte escapes", utf8(U"\u202E"), "\"\\xe2\\x80\\xae\""},
       {"an Arabic number sign prints", utf8(U"\u0600\u0661"), "\"" + utf8(U"\u0600\u0661") + "\""},
@@ -402,7 +404,8 @@ TEST(showColumn, cutsALongLineToAWindowThatHoldsTheCaret) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(showColumn(9, c.line, c.column), c.shown);
   }
-  // A window is walked from the caret outwards, so it costs the same on a line of any length.
+  // A window is walked from a bounded reach before the caret, so it costs the same on a line of
+  // any length.
   const double cpuSeconds = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
-  EXPECT_LT(cpuSeconds, 0.02);  // about 0.0001 here; 0.13 when each step scans from the start
+  EXPECT_LT(cpuSeconds, 0.02);  // about 0.0005 here; 0.19 when the walk starts at the line start
 }
