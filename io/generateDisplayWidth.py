@@ -11,7 +11,10 @@ SPACE. Two columns: East_Asian_Width W or F. A code point in both sets takes zer
 code point takes one.
 """
 
-import unicodeData
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+import unicodeData  # noqa: E402
 
 GENERATOR = "generateDisplayWidth.py"
 

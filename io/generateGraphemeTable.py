@@ -9,7 +9,10 @@ is Other); Extended_Pictographic, Emoji, Emoji_Presentation, Emoji_Modifier_Base
 Emoji_Modifier from emoji/emoji-data.txt.
 """
 
-import unicodeData
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+import unicodeData  # noqa: E402
 
 GENERATOR = "generateGraphemeTable.py"
 

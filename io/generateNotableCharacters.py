@@ -13,7 +13,10 @@ confusables people meet when a script is typed on a phone, pasted from a word pr
 with an East Asian input method, each named here from UnicodeData.txt.
 """
 
-import unicodeData
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+import unicodeData  # noqa: E402
 
 GENERATOR = "generateNotableCharacters.py"
 
