@@ -1,10 +1,10 @@
 // Script text is shown cluster by cluster. The excerpt cuts its line into clusters from a point
 // a bounded reach before the caret, never from the line's start, so it costs the same on a line
-// of any length: the reach holds the window before the caret, the caret's own cluster, and one
-// cluster more, within which the walk meets a true boundary and cuts from there on as a walk
+// of any length. The reach holds the window's part before the caret, the caret's own cluster and
+// one cluster more, within which the walk meets a true boundary and from there on cuts as a walk
 // from the line's start would. Only a cluster longer than maxClusterBytes, or a run of regional
-// indicators longer than the reach (whose pairs are counted from its start), can be cut
-// otherwise, and those are no text that anyone reads.
+// indicators longer than the reach (whose pairs are counted from where the walk starts), can be
+// cut otherwise, and those are no text that anyone reads.
 #include "io/diagnostic.h"
 
 #include <algorithm>
@@ -29,13 +29,13 @@ constexpr int quotedColumns = 32;
 // takes at most 35 bytes for its two columns.
 constexpr std::size_t bytesPerColumn = 32;
 
-// The walk to the caret starts a reach before it that holds the window's part before the caret,
-// the caret's own cluster and one more, within which it meets a true boundary: the short reach
-// when that part is of at most 4 bytes a column, the long one always.
+// The walk to the caret starts this far before the window's part before the caret, for the
+// caret's own cluster and one more. That part takes a short reach in most lines, of 4 bytes a
+// column at most; a line of emoji sequences, escapes or marks takes the long one.
+constexpr std::size_t walkMargin = 2 * maxClusterBytes;
 constexpr std::size_t bytesBeforeCaret = shownBeforeCaret * bytesPerColumn;
-constexpr std::size_t margin = 2 * maxClusterBytes;
-constexpr std::size_t shortReach = std::size_t{shownBeforeCaret} * 4 + margin;
-constexpr std::size_t longReach = bytesBeforeCaret + margin;
+constexpr std::size_t shortReach = std::size_t{shownBeforeCaret} * 4 + walkMargin;
+constexpr std::size_t longReach = bytesBeforeCaret + walkMargin;
 
 constexpr int byteEscapeColumns = 4;  // \xHH
 // A tab takes up to 8 columns, as many as it takes to reach the next tab stop; the window reckons
@@ -107,7 +107,7 @@ shownCluster showCluster(std::string_view text, std::size_t start, std::size_t e
     return shown;
   }
   // Its code points, each byte that is no UTF-8 standing for itself.
-  std::array<char32_t, maxClusterBytes> points;  // NOLINT: the first `count` are set below
+  std::array<char32_t, maxClusterBytes> points;  // the first `count` of them, as offsets
   std::array<std::size_t, maxClusterBytes + 1> offsets;
   std::size_t count = 0;
   std::size_t at = start;
@@ -239,8 +239,8 @@ std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::siz
   const std::size_t caret = std::min(column == 0 ? 0 : column - 1, line.size());
 
   // The clusters from the walk's start up to the caret's, which holds the caret's byte, and the
-  // window's first: from the caret's cluster back while the reach before it lasts. Most lines
-  // fill that reach within a short walk; one of emoji sequences or escapes takes the long one.
+  // window's first: from the caret's cluster back while the reach before it lasts. The short
+  // walk does when the cluster that ends that reach lies past where the walk may cut otherwise.
   walk toCaret(line, 0);
   std::size_t before = 0, first = 0, caretStart = 0;
   int columns = 0;
@@ -260,8 +260,7 @@ std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::siz
       columns += previous.width;
       --first;
     }
-    // Done when the cluster that ends the reach lies past where this walk may cut otherwise.
-    if (toCaret.from == 0 || (first > 0 && walked[first - 1].start >= toCaret.from + margin)) {
+    if (toCaret.from == 0 || (first > 0 && walked[first - 1].start >= toCaret.from + walkMargin)) {
       break;
     }
   }

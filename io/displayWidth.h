@@ -18,4 +18,4 @@ int displayWidth(char32_t codePoint);
 // another. Any other cluster takes the sum of its code points' widths: a letter and its marks
 // the letter's, a Hangul syllable of jamo its leading consonant's 2, a base and a spacing mark
 // the two columns most terminals give them.
-int displayWidth(std::span<const char32_t> cluster);
+[[gnu::cold]] int displayWidth(std::span<const char32_t> cluster);

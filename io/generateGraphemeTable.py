@@ -44,12 +44,6 @@ EMOJI_BITS = [
 ]
 
 
-def aligned(pairs):
-    """Lines of code, each with a trailing comment, the comments lined up as clang-format does."""
-    width = max(len(code) for code, _ in pairs)
-    return [f"{code.ljust(width)}  // {comment}" for code, comment in pairs]
-
-
 def main():
     folder = unicodeData.folder_from_arguments(GENERATOR)
     break_text = unicodeData.read(folder, "auxiliary/GraphemeBreakProperty.txt")
@@ -78,9 +72,9 @@ def main():
         "// no emoji.",
         "enum class graphemeBreak : unsigned char {",
     ]
-    lines += aligned([(f"  {identifier},", name) for name, identifier in BREAK_VALUES])
+    lines += unicodeData.aligned([(f"  {identifier},", name) for name, identifier in BREAK_VALUES])
     lines += ["};", "", "// The bits of graphemeRange::emojiProperties.", "enum emojiProperty : unsigned char {"]
-    lines += aligned(
+    lines += unicodeData.aligned(
         [(f"  {identifier} = {1 << bit},", name) for bit, (name, identifier) in enumerate(EMOJI_BITS)]
     )
     lines += [

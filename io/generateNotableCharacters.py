@@ -74,8 +74,6 @@ def main():
     sources = ["UnicodeData.txt", "DerivedCoreProperties.txt", "PropList.txt"]
     lines = unicodeData.header(GENERATOR, sources, version)
     lines += [
-        "#include <string_view>",
-        "",
         "// The invisible code points, as sorted runs that neither overlap nor touch.",
         "struct invisibleRange {",
         "  char32_t first;",
@@ -89,20 +87,31 @@ def main():
     lines += [
         "};",
         "",
-        "// The assigned invisible characters and the look-alikes, sorted by code point, each with",
-        "// the ASCII character it passes for ('\\0' for none) and its Unicode name.",
+        "// The names of the characters below, one after another, so that the table holds no pointer",
+        "// that a start-up would have to relocate.",
+        "inline constexpr char characterNames[] =",
+    ]
+    lines += [f'    "{name}"' for _, name in named.values()]
+    lines[-1] += ";"
+    lines += [
+        "",
+        "// The assigned invisible characters and the look-alikes, sorted by code point, each with the",
+        "// ASCII character it passes for ('\\0' for none) and where in characterNames its name is.",
         "struct namedCharacter {",
         "  char32_t codePoint;",
         "  char looksLike;",
-        "  std::string_view name;",
+        "  unsigned short nameStart;",
+        "  unsigned char nameLength;",
         "};",
         "",
         "inline constexpr namedCharacter namedCharacters[] = {",
     ]
-    lines += [
-        f'    {{0x{code:05x}, {cpp_character(character)}, "{name}"}},'
-        for code, (character, name) in named.items()
-    ]
+    entries = []
+    start = 0
+    for code, (character, name) in named.items():
+        entries.append((f"    {{0x{code:05x}, {cpp_character(character)}, {start}, {len(name)}}},", name))
+        start += len(name)
+    lines += unicodeData.aligned(entries)
     lines += ["};", ""]
     unicodeData.write_or_check("notableCharacterTable.h", lines)
 

@@ -7,6 +7,8 @@
 // Extended grapheme clusters (UAX #29, Unicode 15.0): the characters as a reader sees them, each
 // a letter with its marks, a Hangul syllable of jamo, an emoji sequence, a flag, which a terminal
 // draws as one. The properties come from io/graphemeTable.h, generated from the Unicode data.
+// Like the rest of the text for stderr, the code here runs only for a line that is wrong, and is
+// marked cold.
 
 struct graphemeProperties {
   graphemeBreak breakValue;
@@ -15,7 +17,7 @@ struct graphemeProperties {
   bool has(emojiProperty property) const { return (emojiProperties & property) != 0; }
 };
 
-graphemeProperties graphemePropertiesOf(char32_t codePoint);
+[[gnu::cold]] graphemeProperties graphemePropertiesOf(char32_t codePoint);
 
 // Tells the cluster boundaries between code points fed one at a time, in order, by the rules of
 // UAX #29 (GB3 to GB999).
@@ -23,7 +25,7 @@ class graphemeBreaker {
  public:
   // Whether a boundary comes before `next`, the code point after those fed so far; always true
   // for the first.
-  bool breaksBefore(graphemeProperties next);
+  [[gnu::cold]] bool breaksBefore(graphemeProperties next);
 
  private:
   bool started = false;
@@ -45,7 +47,7 @@ class graphemeClusters {
   graphemeClusters(std::string_view text, std::size_t from) : text(text), at(from) {}
   // The end of the cluster that starts where the last one ended (or at `from`), at most
   // maxClusterBytes further; the text's size once there.
-  std::size_t next();
+  [[gnu::cold]] std::size_t next();
 
  private:
   std::string_view text;
@@ -55,5 +57,5 @@ class graphemeClusters {
 
   // The length of the character at `position` (1 for a byte that is none), fed to the breaker:
   // whether a boundary comes before it.
-  bool feed(std::size_t position, std::size_t& length);
+  [[gnu::cold]] bool feed(std::size_t position, std::size_t& length);
 };

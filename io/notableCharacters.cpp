@@ -10,18 +10,22 @@
 
 namespace {
 
-// The binary searches below need both tables sorted, and the runs apart.
-constexpr bool tablesAreSorted() {
+// The binary searches below need both tables sorted, and the runs apart; the names follow one
+// another and fill characterNames.
+constexpr bool tablesAreWellFormed() {
   for (std::size_t i = 0; i < std::size(invisibleRanges); ++i) {
     if (invisibleRanges[i].first > invisibleRanges[i].last) return false;
     if (i > 0 && invisibleRanges[i - 1].last >= invisibleRanges[i].first) return false;
   }
-  for (std::size_t i = 1; i < std::size(namedCharacters); ++i) {
-    if (namedCharacters[i - 1].codePoint >= namedCharacters[i].codePoint) return false;
+  std::size_t nameEnd = 0;
+  for (std::size_t i = 0; i < std::size(namedCharacters); ++i) {
+    if (i > 0 && namedCharacters[i - 1].codePoint >= namedCharacters[i].codePoint) return false;
+    if (namedCharacters[i].nameStart != nameEnd) return false;
+    nameEnd += namedCharacters[i].nameLength;
   }
-  return true;
+  return nameEnd == std::size(characterNames) - 1;  // and the string's closing 0
 }
-static_assert(tablesAreSorted());
+static_assert(tablesAreWellFormed());
 
 constexpr char32_t zeroWidthJoiner = 0x200d;
 constexpr char32_t textVariationSelector = 0xfe0e;   // VS15
@@ -36,6 +40,10 @@ const namedCharacter* namedEntry(char32_t codePoint) {
       std::begin(namedCharacters), std::end(namedCharacters), codePoint,
       [](const namedCharacter& named, char32_t point) { return named.codePoint < point; });
   return entry != std::end(namedCharacters) && entry->codePoint == codePoint ? entry : nullptr;
+}
+
+std::string_view nameOf(const namedCharacter& named) {
+  return {characterNames + named.nameStart, named.nameLength};
 }
 
 bool isEmoji(char32_t codePoint) { return graphemePropertiesOf(codePoint).has(emojiCharacter); }
@@ -98,7 +106,7 @@ std::optional<notableCharacter> firstNotable(std::string_view text) {
       if (looksLike == '\0' && !showsVisibly(cluster, i)) continue;
       const std::size_t next = i + 1 < count ? offsets[i + 1] : end;
       return notableCharacter{offsets[i], next - offsets[i],
-                              points[i],  named != nullptr ? named->name : std::string_view{},
+                              points[i],  named != nullptr ? nameOf(*named) : std::string_view{},
                               looksLike,  isInvisible(points[i])};
     }
     start = end;
@@ -114,7 +122,7 @@ std::string describeCharacter(char32_t codePoint) {
   }
   std::string described = "U+" + digits;
   if (const namedCharacter* named = namedEntry(codePoint)) {
-    described.append(" ").append(named->name);
+    described.append(" ").append(nameOf(*named));
   }
   return described;
 }

@@ -80,6 +80,12 @@ def runs_of(values):
     return runs
 
 
+def aligned(pairs):
+    """Lines of code, each with a trailing comment, the comments lined up as clang-format does."""
+    width = max(len(code) for code, _ in pairs)
+    return [f"{code.ljust(width)}  // {comment}" for code, comment in pairs]
+
+
 def four_a_line(entries):
     """Lines of short entries of one length, four a line, as clang-format lays out such a list."""
     return ["    " + " ".join(entries[i : i + 4]) for i in range(0, len(entries), 4)]
