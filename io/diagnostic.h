@@ -26,8 +26,8 @@
 //   The characters an emoji sequence is made of (the ZWJ between two pictographs, VS16 after an
 //   emoji, the tags of a flag) are shown as they are, so the emoji shows.
 // The excerpt shows an invisible character in the same form as a message: the line then reads as
-// the program reads it, and "set x\u{a0}= 5" under a message about "x\u{a0}=" shows the
-// character the caret points at, where the raw line would look like "set x = 5".
+// the program reads it, and "set x\u{a0}= 5" under '"=" expected as the third word' shows why,
+// where the raw line would look like "set x = 5".
 //
 // Script text is cut into extended grapheme clusters (io/graphemeCluster.h), each shown whole or
 // not at all: a word's cut, the window and the caret step by clusters, never inside one. A byte
@@ -44,7 +44,10 @@
 
 // `word` in double quotes, shown as script text and cut after at most 32 display columns with
 // "..." (never inside a cluster or an escape): for quoting script words inside messages.
-//   quoteWord("dump\xe2\x80\x8b")  ->  "dump\u{200b}"      quoteWord("a\\x1b")  ->  "a\\x1b"
+// The word as a C++ literal, then what is shown:
+//   quoteWord("dump\xe2\x80\x8b")  ->  "dump\u{200b}"
+//   quoteWord(R"(a\x1b)")          ->  "a\\x1b"
+//   quoteWord("a\x1b")            ->  "a\x1b"
 [[gnu::cold]] std::string quoteWord(std::string_view word);
 
 // The two lines that show where on its line a diagnostic points, as compilers show them:
