@@ -3,11 +3,13 @@
 #include "interpreter/messages.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "interpreter/commandList.h"
 #include "interpreter/lexer.h"
 #include "interpreter/scripter.h"
 #include "io/diagnostic.h"
+#include "io/notableCharacters.h"
 
 namespace {
 
@@ -38,6 +40,35 @@ std::string emptyWordCause(const lineContext& context, std::string_view token) {
          std::string(separatorName(separator)) + " make an empty word";
 }
 
+// What a character of `word` is that a reader cannot see or would take for another, and what to
+// write instead; empty when it has none.
+std::string characterHint(std::string_view word) {
+  const std::optional<notableCharacter> found = firstNotable(word);
+  if (!found) return {};
+  const std::string named = describeCharacter(found->codePoint);
+  switch (found->looksLike) {
+    case '"':
+      return named + " looks like a double quote but is not: strings take straight double quotes";
+    case '\'':
+      return named + " looks like a single quote but is not";
+    case '#':
+      return named + " looks like \"#\" but is not: a comment starts with #";
+    case '\0':
+    case ' ':
+      return named + " is not a word separator";
+    default:
+      return named + " looks like \"" + std::string(1, found->looksLike) + "\" but is not";
+  }
+}
+
+// The hint of the first word among `words` that holds a notable character, after "; ".
+std::string characterHintIn(std::initializer_list<std::string_view> words) {
+  for (const std::string_view word : words) {
+    if (std::string hint = characterHint(word); !hint.empty()) return "; " + hint;
+  }
+  return {};
+}
+
 // Why the word `position` of the line is no literal: it is missing, empty, looks like a literal
 // that is not one (literalHint), or is `asName` after it.
 std::string whyNoLiteral(const lineContext& context, std::size_t position,
@@ -47,7 +78,8 @@ std::string whyNoLiteral(const lineContext& context, std::size_t position,
   const std::string_view token = tokens[position];
   if (token.empty()) return "the value is empty; " + emptyWordCause(context, token);
   std::string hint = literalHint(token);
-  return hint.empty() ? quoted(token) + std::string(asName) : hint;
+  if (!hint.empty()) return hint;
+  return quoted(token) + std::string(asName) + characterHintIn({token});
 }
 
 std::string_view kindName(bool integer) { return integer ? "an integer" : "a string"; }
@@ -75,6 +107,10 @@ std::string commandHint(std::string_view word) {
 }
 
 std::string unknownCommand(std::string_view word) {
+  // A character that looks like a separator, or like nothing, is the likelier slip than a typo.
+  if (std::string hint = characterHint(word); !hint.empty()) {
+    return "unknown command " + quoted(word) + ": " + hint;
+  }
   return "unknown command " + quoted(word) + "; " + commandHint(word);
 }
 
@@ -112,6 +148,10 @@ std::string setWithoutEquals(const lineContext& context) {
       return reason + "; the quote before " + quoted(token.substr(1)) +
              " is never closed, so the rest of the line is one word";
     }
+  }
+  if (std::string hint = characterHintIn({tokenAt(context, 1), tokenAt(context, 2)});
+      !hint.empty()) {
+    return reason + hint;
   }
   if (tokens.size() == 2) {
     const std::string_view word = tokens[1];
@@ -216,11 +256,11 @@ std::string describe(const lineFinding& finding, const lineContext& context) {
         const std::string_view inside = scripter::getStr(word);
         if (scripter::getBool(inside) || equalsFolded(inside, "off") ||
             equalsFolded(inside, "false")) {
-          return reason + "the quotes make " + quoted(word) + " another word than " +
-                 quoted(inside) + "; write " + suggestion({"debug", inside});
+          return reason + quoted(word) + " is in quotes, which make it another word; write " +
+                 suggestion({"debug", inside});
         }
       }
-      return reason + quoted(word) + " is neither on nor off";
+      return reason + quoted(word) + " is neither on nor off" + characterHintIn({word});
     }
     case fault::extraWords: {
       std::string reason = "extra words from " + quoted(word) + " on are ignored";
