@@ -366,6 +366,10 @@ TEST(memoryExhaustion, endsWithAMessageAndStatusTwo) {
 #ifdef SCRIPTER_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit would leave";
 #endif
+#ifdef SCRIPTER_EMULATOR
+  GTEST_SKIP() << "qemu-user takes an address-space limit and does not apply it, since it would "
+                  "bound the emulator as well: the program would run unlimited";
+#endif
   std::string script = "dump\nset s = \"abcdefghijklmnop\"\n";
   for (int i = 0; i < 40; ++i) script += "add s s\n";
   script += "dump\n";

@@ -110,6 +110,10 @@ TEST(memoryExhaustion, isToldFromTheFirstMomentsOfARun) {
 #ifdef SCRIPTER_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit would leave";
 #endif
+#ifdef SCRIPTER_EMULATOR
+  GTEST_SKIP() << "qemu-user takes an address-space limit and does not apply it, since it would "
+                  "bound the emulator as well: the program would run unlimited";
+#endif
 #ifdef SCRIPTER_COVERAGE
   GTEST_SKIP()
       << "the coverage runtime writes its counts at exit, and crashes when memory is short";
