@@ -3,10 +3,10 @@
 // Lines end at line feeds alone, so a carriage return stays in its line, shown as a character of
 // its own, as do the bytes that are not UTF-8 (see bytes.js).
 import {defaultKeymap, history, historyKeymap} from '@codemirror/commands';
-import {forEachDiagnostic, lintGutter, lintKeymap, setDiagnostics} from '@codemirror/lint';
-import {EditorSelection, EditorState, RangeSetBuilder} from '@codemirror/state';
+import {lintGutter, lintKeymap, linter, setDiagnostics} from '@codemirror/lint';
+import {EditorSelection, EditorState, RangeSetBuilder, StateEffect, StateField} from '@codemirror/state';
 import {Decoration, drawSelection, EditorView, highlightActiveLine, highlightActiveLineGutter,
-        highlightSpecialChars, keymap, lineNumbers, ViewPlugin} from '@codemirror/view';
+        highlightSpecialChars, keymap, lineNumbers, ViewPlugin, WidgetType} from '@codemirror/view';
 
 import {isByteEscape} from './bytes.js';
 
@@ -105,6 +105,7 @@ function renderSpecial(code, description, placeholder) {
   }
   span.title = description;
   span.setAttribute('aria-label', description);
+  span.dataset.bytes = isByteEscape(code) ? 1 : code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
   return span;
 }
 
@@ -140,6 +141,9 @@ export function createEditor(parent, {label, changed, keys}) {
         drawSelection(),
         highlightActiveLine(),
         colouring,
+        // Diagnostics come from runs, not from a linter, and the words are underlined here.
+        linter(null, {markerFilter: () => []}),
+        underlines,
         theme,
         keymap.of([...keys, ...lintKeymap, ...historyKeymap, ...defaultKeymap]),
         EditorView.contentAttributes.of({'aria-label': label, 'autocapitalize': 'off',
@@ -160,16 +164,75 @@ export function setText(view, text) {
   });
 }
 
-// Shows a run's diagnostics: each {from, to, severity: 'warning' or 'error', message}.
-export function showDiagnostics(view, diagnostics) {
-  view.dispatch(setDiagnostics(view.state, diagnostics));
+// The word each diagnostic is about, underlined. The marks open before a character shown as a
+// picture at the same place, so that they underline it too; a diagnostic about a word the line
+// lacks is a point where the word would be.
+class pointWidget extends WidgetType {
+  constructor(severity, message) {
+    super();
+    this.severity = severity;
+    this.message = message;
+  }
+
+  eq(other) {
+    return other.severity === this.severity && other.message === this.message;
+  }
+
+  toDOM() {
+    const span = document.createElement('span');
+    span.className = `cm-lintPoint cm-lintPoint-${this.severity}`;
+    span.title = this.message;
+    return span;
+  }
 }
 
-// Where `diagnostic`, shown earlier, is now, after the edits since; null once it is gone.
-export function whereNow(view, diagnostic) {
-  let found = null;
-  forEachDiagnostic(view.state, (shown, from, to) => {
-    if (shown === diagnostic) found = {from, to};
+const setUnderlines = StateEffect.define();
+
+// The marks, and where each diagnostic is now, carried through the edits since it was shown.
+const underlines = StateField.define({
+  create: () => ({marks: Decoration.none, places: []}),
+  update(value, tr) {
+    for (const effect of tr.effects) {
+      if (effect.is(setUnderlines)) return effect.value;
+    }
+    if (!tr.docChanged) return value;
+    return {
+      marks: value.marks.map(tr.changes),
+      places: value.places.map(({diagnostic, from, to}) => ({
+        diagnostic,
+        from: tr.changes.mapPos(from, 1),
+        to: Math.max(tr.changes.mapPos(from, 1), tr.changes.mapPos(to, -1)),
+      })),
+    };
+  },
+  provide: (field) => EditorView.decorations.from(field, (value) => value.marks),
+});
+
+function underlinesFor(diagnostics) {
+  const ranges = diagnostics.map(({from, to, severity, message}) => {
+    if (to > from) {
+      return Decoration.mark({
+        class: `cm-lintRange cm-lintRange-${severity}`,
+        attributes: {title: message},
+        inclusiveStart: true,
+      }).range(from, to);
+    }
+    return Decoration.widget({widget: new pointWidget(severity, message), side: 1}).range(from);
   });
-  return found;
+  return {
+    marks: Decoration.set(ranges, true),
+    places: diagnostics.map((diagnostic) => ({diagnostic, from: diagnostic.from, to: diagnostic.to})),
+  };
+}
+
+// Shows a run's diagnostics: each {from, to, severity: 'warning' or 'error', message}.
+export function showDiagnostics(view, diagnostics) {
+  const spec = setDiagnostics(view.state, diagnostics);
+  view.dispatch({...spec, effects: [...[spec.effects ?? []].flat(),
+                                    setUnderlines.of(underlinesFor(diagnostics))]});
+}
+
+// Where `diagnostic`, shown earlier, is now, after the edits since; null once it is no longer shown.
+export function whereNow(view, diagnostic) {
+  return view.state.field(underlines).places.find((place) => place.diagnostic === diagnostic) ?? null;
 }

@@ -163,7 +163,9 @@ function run() {
   stdoutView.show([], new Uint32Array(0));
   stderrView.show([], new Uint32Array(0));
   lastRun = null;
-  for (const id of ['save-stdout', 'save-stderr']) $(id).disabled = true;
+  forgetStdout();
+  forgetStderr();
+  for (const id of ['save-stdout', 'save-stderr']) $(id).hidden = true;
   statusField.textContent = '';
   timeField.textContent = '';
   stateField.textContent = 'running…';
@@ -212,7 +214,7 @@ function finish(result) {
   placeDiagnostics(records);
   edits = null;
   lastRun = {...result, records};
-  for (const id of ['save-stdout', 'save-stderr']) $(id).disabled = false;
+  for (const id of ['save-stdout', 'save-stderr']) $(id).hidden = false;
   showOutput(result, records);
   statusField.textContent = String(result.status);
   timeField.textContent = result.milliseconds.toFixed(1) + ' ms';
@@ -406,21 +408,28 @@ together.addEventListener('change', () => {
   document.body.classList.toggle('together', together.checked);
 });
 
-// A download of `bytes` under `name`.
-function saveAs(bytes, name) {
-  const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-  const anchor = document.createElement('a');
-  anchor.href = url;
-  anchor.download = name;
-  document.body.append(anchor);
-  anchor.click();
-  anchor.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60_000);
+// Each Save is a link to a download of its bytes, made when it is about to be followed (focused,
+// pressed or clicked), so that no copy of a large output is made for nothing.
+function saveLink(anchor, bytes) {
+  let made = null;
+  const make = () => {
+    const now = bytes();
+    if (made?.bytes === now) return;
+    if (made) URL.revokeObjectURL(made.url);
+    made = {bytes: now, url: URL.createObjectURL(new Blob([now], {type: 'application/octet-stream'}))};
+    anchor.href = made.url;
+  };
+  for (const event of ['focus', 'pointerdown', 'click']) anchor.addEventListener(event, make);
+  return () => {
+    if (made) URL.revokeObjectURL(made.url);
+    made = null;
+    anchor.setAttribute('href', '');
+  };
 }
 
-$('save-stdout').addEventListener('click', () => lastRun && saveAs(lastRun.stdout, 'stdout'));
-$('save-stderr').addEventListener('click', () => lastRun && saveAs(lastRun.stderr, 'stderr'));
-$('save').addEventListener('click', () => saveAs(scriptBytes(), 'test.script'));
+const forgetStdout = saveLink($('save-stdout'), () => lastRun.stdout);
+const forgetStderr = saveLink($('save-stderr'), () => lastRun.stderr);
+saveLink($('save'), scriptBytes);
 
 // ---- links
 
@@ -456,11 +465,14 @@ async function share() {
   linkField.hidden = false;
   linkField.value = link.href;
   linkField.select();
+  // Copying may wait on the browser's permission, or fail without it: the field holds the link
+  // meanwhile.
+  note('The link is in the field below.');
   try {
     await navigator.clipboard.writeText(link.href);
     note('Link copied.');
   } catch {
-    note('The link is in the field: copy it from there.');
+    note('The link is in the field below: copy it from there.');
   }
 }
 
