@@ -48,6 +48,7 @@ export class outputView {
     }
     this.longest = Math.min(longest, widest);
     this.top = 0;
+    this.first = -1;  // nothing laid out yet
     this.scroller.scrollTop = 0;
     this.scroller.scrollLeft = 0;
     this.layout();

@@ -106,21 +106,30 @@ function announce(text) {
   announcer.textContent = text;
 }
 
-// Edits outlive a reload: the script is kept in the browser a moment after each edit.
+// Edits outlive a reload: the script is kept in the browser a moment after each edit, and at once
+// when the page goes away before that.
 function keepDraft() {
   clearTimeout(draftTimer);
-  draftTimer = setTimeout(() => {
-    const text = scriptText();
-    const bytes = /[\udc80-\udcff]/u.test(text) ? textToBytes(text) : null;
-    try {
-      localStorage.setItem(draftKey, bytes ? 'bytes:' + toBase64url(bytes) : 'text:' + text);
-      $('kept').textContent = 'edits kept in this browser';
-    } catch {
-      localStorage.removeItem(draftKey);
-      $('kept').textContent = 'too long to keep in this browser: Save it as a file';
-    }
-  }, 400);
+  draftTimer = setTimeout(writeDraft, 400);
 }
+
+function writeDraft() {
+  clearTimeout(draftTimer);
+  draftTimer = 0;
+  const text = scriptText();
+  const bytes = /[\udc80-\udcff]/u.test(text) ? textToBytes(text) : null;
+  try {
+    localStorage.setItem(draftKey, bytes ? 'bytes:' + toBase64url(bytes) : 'text:' + text);
+    $('kept').textContent = 'edits kept in this browser';
+  } catch {
+    localStorage.removeItem(draftKey);
+    $('kept').textContent = 'too long to keep in this browser: Save it as a file';
+  }
+}
+
+window.addEventListener('pagehide', () => {
+  if (draftTimer) writeDraft();
+});
 
 function draft() {
   try {

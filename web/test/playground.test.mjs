@@ -430,6 +430,52 @@ test('generated scripts give the native bytes and status', () => withPage(async 
   }
 }));
 
+// What the native binary writes with stdout and stderr on one file, as a terminal shows them.
+function runNativeMerged(script) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'playground-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'test.script'), script);
+    const out = fs.openSync(path.join(dir, 'out'), 'w');
+    const result = spawnSync(binary, [], {cwd: dir, timeout: runTimeout, stdio: ['ignore', out, out]});
+    fs.closeSync(out);
+    assert.equal(result.error, undefined, `native run: ${result.error}`);
+    return fs.readFileSync(path.join(dir, 'out'));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+test('stdout and stderr together show in the order they were written', () =>
+  withPage(async (page) => {
+    // Warnings between listings, and a stop whose message ends stdout without a line feed.
+    const script = 'set x = 1\ndump\nsett y = 2\ndump\nprint x\nadd x 1\ndump\nset z 5\ndump\n';
+    await openPage(page);
+    await page.check('#together');
+    await openFile(page, script);
+    await page.click('#run');
+    await waitForStatus(page);
+    const merged = runNativeMerged(script).toString('utf8').replace(/\n$/, '').split('\n');
+    const top = await shownLines(page, 'stdout');
+    assert.ok(top.length >= 15);
+    assert.deepEqual(top, merged.slice(0, top.length));
+    await page.focus('#stdout');
+    await page.keyboard.press('End');
+    await page.waitForFunction((last) => {
+      return [...document.querySelectorAll('#stdout .window > div')].at(-1).textContent === last;
+    }, merged.at(-1), {timeout: 5_000});
+    const end = await shownLines(page, 'stdout');
+    assert.deepEqual(end, merged.slice(-end.length));
+    assert.equal(await page.isHidden('#stderr'), true);
+    // The choice is kept, and undone at once.
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('status') !== null);
+    assert.equal(await page.isChecked('#together'), true);
+    await page.click('#run');
+    await waitForStatus(page);
+    await page.uncheck('#together');
+    await checkRun(page, script);
+  }));
+
 test('golden cases typed into the editor and run with Ctrl+Enter', async (t) => {
   // A carriage return cannot be typed, so such a script travels whole in a link (above).
   const typeable = goldenCases.filter((name) => {
@@ -541,6 +587,10 @@ test('edits are kept across a reload, bytes that are not UTF-8 included', () =>
     assert.match(await page.textContent('#note'),
                  /1 byte that is not UTF-8, shown as \\xHH and 1 carriage return, shown as ␍: they run as they are, and edits keep them/);
     // An edit at the end keeps the byte and the carriage return.
+    await page.waitForFunction(() => document.getElementById('kept').textContent !== '');
+    await page.evaluate(() => {
+      document.getElementById('kept').textContent = '';
+    });
     await page.click('.cm-content');
     await page.keyboard.press('Control+End');
     await page.keyboard.insertText('sub\n');
