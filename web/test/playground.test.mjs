@@ -450,10 +450,11 @@ test('stdout and stderr together show in the order they were written', () =>
     // Warnings between listings, and a stop whose message ends stdout without a line feed.
     const script = 'set x = 1\ndump\nsett y = 2\ndump\nprint x\nadd x 1\ndump\nset z 5\ndump\n';
     await openPage(page);
-    await page.check('#together');
     await openFile(page, script);
     await page.click('#run');
     await waitForStatus(page);
+    // Chosen after the run, the view changes at once.
+    await page.check('#together');
     const merged = runNativeMerged(script).toString('utf8').replace(/\n$/, '').split('\n');
     const top = await shownLines(page, 'stdout');
     assert.ok(top.length >= 15);
@@ -474,6 +475,12 @@ test('stdout and stderr together show in the order they were written', () =>
     await waitForStatus(page);
     await page.uncheck('#together');
     await checkRun(page, script);
+    // Runs whose outputs have as many lines each show their own.
+    for (const other of ['set x = 1\ndump\n', 'set y = 2\ndump\n']) {
+      await openFile(page, other);
+      await page.click('#run');
+      await checkRun(page, other);
+    }
   }));
 
 test('golden cases typed into the editor and run with Ctrl+Enter', async (t) => {
