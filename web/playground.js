@@ -27,6 +27,8 @@ const deflatePrefix = '#deflate=';
 // Chromium opens no address longer than 2 MiB; a little is left for the page's own part.
 const linkLimit = 2 * 1024 * 1024 - 4096;  // characters
 const draftKey = 'scripter-playground-draft';
+// Browsers keep some 5 million characters for a page; a longer script is not tried.
+const draftLimit = 4_000_000;  // characters
 const togetherKey = 'scripter-playground-together';
 
 // ---- the editor
@@ -116,14 +118,18 @@ function keepDraft() {
 function writeDraft() {
   clearTimeout(draftTimer);
   draftTimer = 0;
+  const tooLong = () => {
+    localStorage.removeItem(draftKey);
+    $('kept').textContent = 'too long to keep in this browser: Save it as a file';
+  };
+  if (editor.state.doc.length > draftLimit) return tooLong();
   const text = scriptText();
   const bytes = /[\udc80-\udcff]/u.test(text) ? textToBytes(text) : null;
   try {
     localStorage.setItem(draftKey, bytes ? 'bytes:' + toBase64url(bytes) : 'text:' + text);
     $('kept').textContent = 'edits kept in this browser';
   } catch {
-    localStorage.removeItem(draftKey);
-    $('kept').textContent = 'too long to keep in this browser: Save it as a file';
+    tooLong();
   }
 }
 
