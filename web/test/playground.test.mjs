@@ -388,6 +388,58 @@ test('edge cases through a link: the native bytes, each diagnostic on its line',
   }
 });
 
+test('each caret in the stderr view sits under its word, after wide characters and emoji too', () =>
+  withPage(async (page) => {
+    // The first character of the word each line's warning points at.
+    const cases = [
+      ['set 😀👍 = 1 extra', 'e'],
+      ['add 名前 "ｶﾀｶﾅ" 残り', '残'],
+      ['set 👨\u200d👩\u200d👧 = 1 x', 'x'],
+      ['set e\u0301\u0301 = 1.5', '1'],
+      ['set ＡＢ日本語 = 1 over', 'o'],
+    ];
+    const script = cases.map(([line]) => line).join('\n') + '\n';
+    await page.goto(linkTo(script));
+    await checkRun(page, script);
+    const found = await page.evaluate(() => {
+      const lines = [...document.querySelectorAll('#stderr .window > div')];
+      const left = (node, from, to) => {
+        const range = document.createRange();
+        range.setStart(node, from);
+        range.setEnd(node, to);
+        return range.getBoundingClientRect().left;
+      };
+      // Each character of a line with where it starts: a cell's own box, else the glyph's.
+      const characters = (line) => {
+        const all = [];
+        const walk = (node) => {
+          if (node.nodeType === 1 && node.classList.contains('cell')) {
+            all.push({character: node.textContent, x: node.getBoundingClientRect().left});
+          } else if (node.nodeType === 3) {
+            for (let i = 0; i < node.data.length;) {
+              const size = node.data.codePointAt(i) > 0xffff ? 2 : 1;
+              all.push({character: node.data.slice(i, i + size), x: left(node, i, i + size)});
+              i += size;
+            }
+          } else {
+            node.childNodes.forEach(walk);
+          }
+        };
+        walk(line);
+        return all;
+      };
+      const under = [];
+      for (let i = 1; i < lines.length; i++) {
+        const caret = characters(lines[i]).find((c) => c.character === '^');
+        if (!caret || !/^ +\| /.test(lines[i].textContent)) continue;
+        const above = characters(lines[i - 1]).find((c) => Math.abs(c.x - caret.x) < 1.5);
+        under.push(above?.character ?? null);
+      }
+      return under;
+    });
+    assert.deepEqual(found, cases.map(([, first]) => first));
+  }));
+
 // Lines drawn from the statements, the literals and the mistakes, with a seeded generator so that
 // a failure repeats.
 function generatedScripts(count, seed) {
