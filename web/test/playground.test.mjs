@@ -674,24 +674,30 @@ test('a script of a million lines opens, edits and runs without freezing the pag
     let started = Date.now();
     await openFile(page, script);
     const opened = Date.now() - started;
-    // Keys reach the editor at once, at its end as at its start.
-    started = Date.now();
+    // Keys reach the editor at once, at its end as at its start: each key until the cursor has
+    // moved on, the slowest of five.
     await page.click('.cm-content');
     await page.keyboard.press('Control+End');
-    await page.keyboard.insertText('dump\n');
-    await page.waitForFunction(() => document.getElementById('cursor').textContent === 'line 1000002, column 1');
-    const typed = Date.now() - started;
+    let typed = 0;
+    for (const [i, key] of [...'dump\n'].entries()) {
+      started = Date.now();
+      await page.keyboard.press(key === '\n' ? 'Enter' : key);
+      const where = key === '\n' ? 'line 1000002, column 1' : `line 1000001, column ${i + 2}`;
+      await page.waitForFunction((where) => document.getElementById('cursor').textContent === where,
+                                 where);
+      typed = Math.max(typed, Date.now() - started);
+    }
     started = Date.now();
     await page.click('#run');
     const edited = script + 'dump\n';
     const expected = await checkRun(page, edited);
     const ran = Date.now() - started;
     assert.equal(toldDiagnostics(expected.stderr).length, 101);
-    process.stdout.write(`# a million lines: opened in ${opened} ms, typed at the end in ` +
-                         `${typed} ms, run and shown in ${ran} ms (${await page.textContent('#time')} ` +
+    process.stdout.write(`# a million lines: opened in ${opened} ms, a key typed at the end in ` +
+                         `${typed} ms at most, run and shown in ${ran} ms (${await page.textContent('#time')} ` +
                          'in the worker)\n');
     assert.ok(opened < 10_000, `opening took ${opened} ms`);
-    assert.ok(typed < 5_000, `typing took ${typed} ms`);
+    assert.ok(typed < 400, `a key took ${typed} ms`);
   }));
 
 test('ten million lines of output show, and the view scrolls to the last', () =>
