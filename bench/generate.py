@@ -2,10 +2,11 @@
 """Writes the benchmark scripts: one test.script per workload and size, in its own folder.
 
 Usage: generate.py OUTDIR [--scale K] [--colliding-names TOOL]
-(K multiplies the base size N; the runner uses 1 and 10. TOOL is the colliding_names binary,
-which the collisions workload needs.)
+(K multiplies the base size N; the runner uses 1 and 10, and 1/20 for its check. TOOL is the
+colliding_names binary, which the collisions workload needs.)
 """
 import argparse
+import fractions
 import os
 import random
 import subprocess
@@ -124,10 +125,15 @@ WORKLOADS = {
 }
 
 
+def scale_name(scale):
+    """The size in folder names and the table: 10N for 10, 0.05N for 1/20."""
+    return f"{float(scale):g}N"
+
+
 def write(outdir, workload, scale, colliding_names_tool=None):
     rng = random.Random(12345)
     lines = []
-    n = BASE[workload] * scale
+    n = int(BASE[workload] * scale)
     names = None
     if workload == "plain_names":
         names = plain_name_list(n // 6)
@@ -135,7 +141,7 @@ def write(outdir, workload, scale, colliding_names_tool=None):
         names = colliding_name_list(n // 6, colliding_names_tool)
     WORKLOADS[workload](n, rng, lines, names)
     end = "\r\n" if workload == "crlf" else "\n"
-    folder = os.path.join(outdir, f"{workload}-{scale}N")
+    folder = os.path.join(outdir, f"{workload}-{scale_name(scale)}")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "test.script"), "w", newline="") as script:
         script.write(end.join(lines) + end)
@@ -145,7 +151,7 @@ def write(outdir, workload, scale, colliding_names_tool=None):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("outdir")
-    parser.add_argument("--scale", type=int, default=1)
+    parser.add_argument("--scale", type=fractions.Fraction, default=1)
     parser.add_argument("--workload", choices=sorted(WORKLOADS), action="append")
     parser.add_argument("--colliding-names")
     args = parser.parse_args()

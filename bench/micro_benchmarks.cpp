@@ -18,7 +18,7 @@ void lexer(benchmark::State& state) {
   tokenList tokens;
   for (auto _ : state) {
     for (const std::string& line : lines) {
-      scripter::getTarken(scripter::trim(line), tokens, scripter::tokensCut);
+      scripter::getTarken(scripter::trim(line), tokens, commandList::mostWordsRead);
       benchmark::DoNotOptimize(tokens.data());
     }
   }

@@ -1,10 +1,11 @@
-// Runs the whole interpreter on the fuzzer's bytes as the script text, output kept in memory,
-// and checks what holds for every script: the header and its line count; the same bytes from a
-// second run in a fresh interpreter; trace numbers that rise and stay below the line count; a
-// status that agrees with how the output ends; listings whose count matches their body; and a
-// store whose every variable is found by its name at its own position; and a stderr that holds no
-// byte a terminal would take for a control, no more warnings than the cap and its summary, and
-// columns that lie on the lines they point into.
+// Runs the whole interpreter on the fuzzer's bytes as the script text, made, run and reported as
+// main makes, runs and reports it, output and stderr kept in memory, and checks what holds for
+// every script: the header and its line count; the same bytes from a second run in a fresh
+// interpreter; trace numbers that rise and stay below the line count; a status that agrees with
+// how the output ends; listings whose count matches their body; a store whose every variable is
+// found by its name at its own position; and a stderr that holds no byte a terminal would take for
+// a control, no more warnings than the cap and the line that counts the rest, and columns that lie
+// on the lines they point into.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,10 +14,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "interpreter/scriptRun.h"
 #include "interpreter/scripter.h"
+#include "io/diagnostic.h"
 #include "io/report.h"
 #include "io/writer.h"
 #include "store/memory.h"
@@ -31,8 +34,8 @@
 // that an input of fuzz/run's -max_len bytes can create: one a line at most, and no line that
 // creates one is shorter than "add a 1" and its line feed.
 namespace {
-constexpr std::size_t maxInputBytes = 4096;      // fuzz/run's -max_len
-constexpr std::size_t shortestCreatingLine = 8;  // "add a 1\n"
+constexpr std::size_t maxInputBytes = SCRIPTER_FUZZ_MAX_LEN;  // fuzz/max_len
+constexpr std::size_t shortestCreatingLine = 8;               // "add a 1\n"
 constexpr std::size_t largestAllocation =
     slotsForNames(maxInputBytes / shortestCreatingLine) * nameIndex::slotBytes;
 bool limitAllocations = false;
@@ -197,17 +200,22 @@ struct record {
   bool operator==(const record&) const = default;
 };
 
+// A warning as the scripter handed it over: its line, column and message.
+using warningTaken = std::tuple<std::uint64_t, std::size_t, std::string>;
+
 struct run {
   std::string output;
   std::string err;  // every byte the report wrote, as main writes them to stderr
   std::vector<record> records;
+  std::vector<warningTaken> taken;  // the warnings, as the scripter handed them over
   exitStatus status = finished;
   std::uint64_t warnings = 0;  // those shown and those past the cap
+  std::uint32_t variables = 0;
 };
 
 // One run of the script in a fresh scripter, with allocations limited while it runs, made and
 // reported as main makes and reports its run.
-run runOnce(const std::string& text, std::uint64_t lineCount) {
+run runAsMain(const std::string& text, std::uint64_t lineCount) {
   run result;
   writer out(result.output);
   // What is kept of the diagnostics is the fuzzer's, not the script's: it grows past the limit.
@@ -241,6 +249,7 @@ run runOnce(const std::string& text, std::uint64_t lineCount) {
           check(warning.line ==
                 std::string_view(text).substr(cursorStart, cursorEnd - cursorStart));
           check(warning.column >= 1 && warning.column <= warning.line.size() + 1);
+          result.taken.emplace_back(warning.lineNumber, warning.column, warning.message);
           refused = !toReport(warning);
           return !refused;
         });
@@ -253,12 +262,43 @@ run runOnce(const std::string& text, std::uint64_t lineCount) {
   limitAllocations = false;
   if (script) {
     result.warnings = script->warningCount();
+    result.variables = script->getVars().size();
     if (result.status != failed) {
       checkStore(script->getVars(), lineCount);
       check(checkListings(result.output) <= script->getVars().size());
     }
   }
   return result;
+}
+
+// The same script once more in a fresh scripter, under another hash key, for what must not
+// depend on the key: stdout, the warnings as the scripter hands them over, and the stop. Nothing
+// is formatted: what stderr shows is made from these alone.
+void expectTheSameRun(const std::string& text, const run& first) {
+  std::string output;
+  writer out(output);
+  std::vector<warningTaken> taken;
+  scripter script(out, [&](const scriptWarning& warning) {
+    taken.emplace_back(warning.lineNumber, warning.column, warning.message);
+    return taken.size() < report::cap;
+  });
+  script.loadString(text);
+  limitAllocations = true;
+  stopOrNone stop;
+  try {
+    stop = script.run();
+  } catch (const std::bad_alloc&) {
+    check(false);  // the first run had memory enough
+  }
+  limitAllocations = false;
+  check(output == first.output && taken == first.taken);
+  check(script.warningCount() == first.warnings);
+  check(stop.has_value() == (first.status == scriptStopped));
+  if (stop) {
+    const record& told = first.records.back();
+    check(stop->lineNumber == told.lineNumber && stop->column == told.column);
+    check(escapeForTerminal(stop->reason) == told.message);
+  }
 }
 
 }  // namespace
@@ -273,7 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   const std::string header = "source lines : " + std::to_string(lineCount) + "\n\n";
 
-  const run first = runOnce(text, lineCount);
+  const run first = runAsMain(text, lineCount);
   // Whatever was written before memory ran out stands; the header always fits.
   check(first.output.compare(0, header.size(), header) == 0);
   checkTerminalSafe(first.err);
@@ -285,11 +325,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  // The same script in another fresh scripter, with another hash key, writes the same bytes.
-  const run second = runOnce(text, lineCount);
-  check(second.status == first.status && second.output == first.output);
-  check(second.err == first.err && second.records == first.records);
-  check(second.warnings == first.warnings);
+  // The hash key can change nothing: a script that made no variable never used it.
+  if (first.variables != 0) expectTheSameRun(text, first);
 
   checkTraceNumbers(first.output, lineCount);
   // Stderr holds the first warnings up to the cap, each of three lines; the line that counts

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
 #include <utility>
 
 namespace {
@@ -15,23 +14,23 @@ constexpr auto wordLengths = [] {
       [](std::string_view a, std::string_view b) { return a.size() < b.size(); });
   return std::pair{shortest->size(), longest->size()};
 }();
-static_assert(wordLengths.second <= 8, "a word must fit in the 8 bytes that compare it at once");
+static_assert(wordLengths.second <= 7, "a word and its length must fit in the 8 bytes that compare it");
 
 // `c` in lower case when it is one of A to Z. Only those fold: bytes of other alphabets and
 // encodings compare as they are.
 constexpr char foldedAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return static_cast<char>(c | (static_cast<unsigned char>(c - 'A') < 26 ? 0x20 : 0));
 }
 
-// The bytes of a word of at most 8 bytes as one number, its letters folded to lower case.
+// A word of at most 7 bytes as one number: its length, then its bytes, letters folded to lower
+// case. Two such words are the same command word exactly when their numbers are equal.
 constexpr std::uint64_t packFolded(std::string_view word) {
-  std::uint64_t packed = 0;
+  std::uint64_t packed = word.size();
   for (char c : word) packed = (packed << 8) | static_cast<unsigned char>(foldedAscii(c));
   return packed;
 }
 
-// The words of the table, packed: a word and its packed form name the same command exactly
-// when they are of one length, which getCommand checks first.
+// The words of the table, packed.
 constexpr auto packedNames = [] {
   std::array<std::uint64_t, commandList::names.size()> packed{};
   for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = packFolded(commandList::names[i]);
@@ -44,9 +43,7 @@ int commandList::getCommand(std::string_view word) const {
   if (word.size() < wordLengths.first || word.size() > wordLengths.second) return -1;
   const std::uint64_t packed = packFolded(word);
   for (std::size_t number = 0; number < names.size(); ++number) {
-    if (packed == packedNames[number] && word.size() == names[number].size()) {
-      return static_cast<int>(number);
-    }
+    if (packed == packedNames[number]) return static_cast<int>(number);
   }
   return -1;
 }
@@ -82,8 +79,9 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 
 std::string_view commandList::closestCommand(std::string_view word) const {
   if (word.size() > maxWord) return {};
-  std::string folded(word);
-  for (char& c : folded) c = foldedAscii(c);
+  char foldedBytes[maxWord];
+  for (std::size_t i = 0; i < word.size(); ++i) foldedBytes[i] = foldedAscii(word[i]);
+  const std::string_view folded(foldedBytes, word.size());
   std::string_view closest;
   std::size_t closestDistance = 0;
   for (std::size_t number = 0; number < names.size(); ++number) {

@@ -3,10 +3,40 @@
 #include <cstddef>
 #include <string_view>
 
+// A command word and the words its statement reads, the command word included: a word past them
+// is ignored, and warned of.
+struct commandWord {
+  std::string_view word;
+  std::size_t wordsRead;
+};
+
 // The command words a line may start with; a word's position in `names` is its command number.
 class commandList {
  public:
-  static constexpr std::array<std::string_view, 5> names = {"set", "add", "sub", "dump", "debug"};
+  static constexpr std::array<commandWord, 5> table = {{
+      {"set", 4},    // set NAME = VALUE
+      {"add", 3},    // add NAME VALUE
+      {"sub", 1},    // reserved
+      {"dump", 1},   // dump
+      {"debug", 2},  // debug on
+  }};
+  static constexpr std::array<std::string_view, table.size()> names = [] {
+    std::array<std::string_view, table.size()> words{};
+    for (std::size_t i = 0; i < table.size(); ++i) words[i] = table[i].word;
+    return words;
+  }();
+  // The most words a statement reads: a line is cut into no more tokens than these.
+  static constexpr std::size_t mostWordsRead = [] {
+    std::size_t most = 0;
+    for (const commandWord& command : table)
+      most = command.wordsRead > most ? command.wordsRead : most;
+    return most;
+  }();
+
+  // The words that the statement of command `number` reads.
+  static constexpr std::size_t wordsRead(int number) {
+    return table[static_cast<std::size_t>(number)].wordsRead;
+  }
 
   // The number of `word`, its ASCII letters compared in lower case; -1 when it is no command.
   int getCommand(std::string_view word) const;

@@ -9,12 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "interpreter/tokenCursor.h"
-#include "io/diagnostic.h"
+#include "interpreter/lexer.h"
 #include "io/writer.h"
 #include "store/memory.h"
 
@@ -52,33 +52,12 @@ std::error_code readScript(int fd, std::string& text) {
   return {};
 }
 
-// The decimal digits of a count that goes up by one at a time, kept as text, so that the trace
-// writes a line's number without working out its digits.
-class decimalCounter {
- public:
-  std::string_view text() const { return {digits + first, sizeof digits - first}; }
-  void increment() {
-    for (std::size_t i = sizeof digits; i-- > first;) {
-      if (digits[i] != '9') {
-        ++digits[i];
-        return;
-      }
-      digits[i] = '0';
-    }
-    digits[--first] = '1';
-  }
-
- private:
-  char digits[24] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
-                     '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
-  std::size_t first = sizeof digits - 1;  // "0"
-};
-
 }  // namespace
 
 scripter::scripter(writer& out, warningSink warnings)
     : vars(std::make_unique<memory>()),
       out(out),
+      tracer(out),
       warnings(std::move(warnings)),
       warningsWanted(static_cast<bool>(this->warnings)) {}
 
@@ -125,156 +104,133 @@ stopOrNone scripter::run() {
   out.writeNumber(lines.size());
   out.lineEnd();
   out.lineEnd();
-  decimalCounter number;  // i, as the trace writes it
-  for (std::uint64_t i = 0; i < lines.size(); ++i, number.increment()) {
-    if (debugOn) {
-      out.write(number.text());
-      out.write(" : ");
-    }
+  for (std::uint64_t i = 0; i < lines.size(); ++i, tracer.advance()) {
+    if (debugOn) tracer.lineStart();
     if (stopOrNone stop = runStep()) return stop;
     // The flag as the line left it: a line that turns the trace on gets its line end here.
-    if (debugOn) out.lineEnd();
+    if (debugOn) tracer.lineEnd();
   }
   out.lineEnd();
   return std::nullopt;
 }
 
 stopOrNone scripter::runStep() {
+  // Trim.
   ++cursor.lineIndex;
   cursor.line = lines.next(cursor.nextLineStart);
   cursor.trimmed = trim(cursor.line);
   const std::string_view line = cursor.trimmed;
   if (line.empty()) {
     // A line of one character, a typo that is easy to miss, is told; blank lines are not.
-    if (cursor.line.size() == 1 && cursor.line != "#" && cursor.line != " " &&
-        cursor.line != "\t" && cursor.line != "\r") {
-      warnAtWord(cursor.line, [] { return "a line of one character is skipped"; });
+    const std::string_view written = cursor.line;
+    if (written.size() == 1 && written != "#" && !isSeparator(written[0])) {
+      warn({fault::oneCharacterLine, written}, lineTokens);
     }
     return std::nullopt;
   }
-  // The statements read the first words only: the rest of a line is cut for the trace alone.
-  getTarken(line, lineTokens, tokensCut, debugOn ? &out : nullptr);
+  // Cut: the statements read the first words only, and the trace walks the rest itself.
+  getTarken(line, lineTokens, commandList::mostWordsRead);
   const tokenList& tokens = lineTokens;
+  // Echo.
   if (tokens.empty()) {
-    // A comment: the trace shows the line itself.
-    if (debugOn) out.write(line);
+    if (debugOn) tracer.comment(line);
     return std::nullopt;
   }
-  if (debugOn) out.lineEnd();
+  if (debugOn) tracer.words(line, tokens, commandList::mostWordsRead);
+  // Dispatch, then at most one warning: a word past those the statement reads is told only when
+  // nothing else was.
+  lineFinding finding = dispatch(tokens);
+  if (isStop(finding.what)) return stopFor(finding, tokens);
+  if (finding.what == fault::none) return std::nullopt;
+  warn(finding, tokens);
+  return std::nullopt;
+}
 
-  const std::uint64_t warningsBefore = warningsGiven;
-  std::size_t wordsRead = 0;  // the words the statement reads, its command word included
-  switch (commands.getCommand(tokens[0])) {
+lineFinding scripter::dispatch(const tokenList& tokens) {
+  const int command = commands.getCommand(tokens[0]);
+  switch (command) {
     case setCommand:
       if (operand(tokens, 2) != "=") {
         out.write("error ");
         out.lineEnd();
-        std::string reason = "\"=\" expected as the third word of set";
-        // An empty word before it is the likely slip: say what made it.
-        for (std::size_t i = 1; i <= 2 && i < tokens.size(); ++i) {
-          if (tokens[i].empty()) {
-            reason += "; " + emptyWordCause(tokens[i]);
-            break;
-          }
-        }
-        return stopAt(tokens, 2, std::move(reason));
+        return {fault::setWithoutEquals, operand(tokens, 2)};
       }
-      method_set(tokens);
-      wordsRead = 4;
+      if (lineFinding finding = method_set(tokens); finding.what != fault::none) return finding;
       break;
     case addCommand:
-      if (stopOrNone stop = method_add(tokens)) return stop;
-      wordsRead = 3;
+      if (lineFinding finding = method_add(tokens); finding.what != fault::none) return finding;
       break;
     case dumpCommand:
       vars->dump(out);
-      wordsRead = 1;
       break;
     case debugCommand: {
       const std::string_view word = operand(tokens, 1);
       debugOn = getBool(word);
       if (!debugOn && !equalsFolded(word, "off") && !equalsFolded(word, "false")) {
-        warnAt(tokens, 1, [&] {
-          std::string reason = "debug switches the trace off: ";
-          if (tokens.size() < 2) return reason + "on or off is missing after it";
-          if (word.empty()) return reason + "the word after it is empty; " + emptyWordCause(word);
-          return reason + quoted(word) + " is neither on nor off";
-        });
+        return {fault::debugNeitherOnNorOff, word};
       }
-      wordsRead = 2;
       break;
     }
     case subCommand:
-      warnAt(tokens, 0, [&] { return "sub is reserved and does nothing"; });
-      break;
+      return {fault::subReserved, tokens[0]};
     default:
-      warnOfUnknownCommand(tokens);
-      break;
+      return unknownCommand(tokens);
   }
-  // One warning a line: words past the statement's are told only when nothing else was.
-  if (warningsGiven == warningsBefore && wordsRead != 0 && hasWordsPast(tokens, wordsRead))
-    warnOfExtraWords(tokens, wordsRead);
-  return std::nullopt;
+  const std::string_view extra = wordPast(tokens, commandList::wordsRead(command));
+  if (extra.data() != nullptr) return {fault::extraWords, extra};
+  return {};
 }
 
-void scripter::warnOfExtraWords(const tokenList& tokens, std::size_t position) {
-  const auto warnOf = [this](std::string_view word) {
-    warnAtWord(word, [&] { return "extra words from " + quoted(word) + " on are ignored"; });
-  };
-  for (std::size_t i = position; i < tokens.size(); ++i) {
-    if (!tokens[i].empty()) return warnOf(tokens[i]);
-  }
-  // The word is past the last token cut.
-  const std::string_view line = cursor.trimmed;
-  const std::string_view last = tokens.back();
-  tokenCursor rest(line, static_cast<std::size_t>(last.data() + last.size() - line.data()));
-  for (std::string_view word = rest.next(); word.data() != nullptr; word = rest.next()) {
-    if (!word.empty()) return warnOf(word);
-  }
-}
-
-void scripter::warnOfUnknownCommand(const tokenList& tokens) {
+lineFinding scripter::unknownCommand(const tokenList& tokens) const {
   const std::string_view word = tokens[0];
-  // A line of nothing but spaces, tabs and carriage returns is blank, whatever its words.
-  if (cursor.trimmed.find_first_not_of(" \t\r") == std::string_view::npos) return;
-  if (word.empty()) {
-    const char first = cursor.trimmed.front();
-    warnAt(tokens, 0, [&] {
-      return first == '\t' ? "the first word is empty: a tab is not skipped as leading spaces are"
-                           : "the first word is empty: the line starts with a carriage return";
-    });
-    return;
-  }
-  constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
-  if (word.substr(0, byteOrderMark.size()) == byteOrderMark) {
-    const std::string_view rest = word.substr(byteOrderMark.size());
-    warnAt(tokens, 0, [&] {
-      return commands.getCommand(rest) != -1
-                 ? "a byte order mark comes before " + quoted(rest) + "; save the file without it"
-                 : "unknown command " + quoted(rest) + " after a byte order mark";
-    });
-    return;
-  }
+  // A line of nothing but separators is blank, whatever its words.
+  const std::string_view line = cursor.trimmed;
+  if (std::all_of(line.begin(), line.end(), isSeparator)) return {};
+  if (word.empty()) return {fault::emptyFirstWord, word};
+  if (word.substr(0, byteOrderMark.size()) == byteOrderMark) return {fault::byteOrderMark, word};
   // A command word in quotes: the quotes are the slip.
   if (getTarkenType(word) == stringLiteral && commands.getCommand(getStr(word)) != -1) {
-    warnAt(tokens, 0,
-           [&] { return "unknown command " + quoted(word) + ": a command word takes no quotes"; });
-    return;
+    return {fault::quotedCommand, word};
   }
-  warnAt(tokens, 0, [&] {
-    const std::string_view closest = commands.closestCommand(word);
-    return "unknown command " + quoted(word) +
-           (closest.empty() ? "" : "; did you mean " + quoted(closest) + "?");
-  });
+  return {fault::unknownCommand, word};
 }
 
-scriptStop scripter::stopAt(const tokenList& tokens, std::size_t position,
-                            std::string reason) const {
-  return {static_cast<std::uint64_t>(cursor.lineIndex) + 1, columnOf(tokens, position),
-          std::move(reason), std::string(cursor.line)};
+std::string_view scripter::wordPast(const tokenList& tokens, std::size_t position) const {
+  for (std::size_t i = position; i < tokens.size(); ++i) {
+    if (!tokens[i].empty()) return tokens[i];
+  }
+  if (tokens.size() < commandList::mostWordsRead) return {};  // the line had no more tokens
+  // Past the last token cut: most lines end there, or have only separators after it, which is
+  // checked byte by byte before any word is cut.
+  const std::string_view line = cursor.trimmed;
+  const std::string_view last = tokens.back();
+  const auto rest = static_cast<std::size_t>(last.data() + last.size() - line.data());
+  if (std::all_of(line.begin() + static_cast<std::ptrdiff_t>(rest), line.end(), isSeparator)) {
+    return {};
+  }
+  tokenCursor words = tokenCursor::after(line, last);
+  for (std::string_view word = words.next(); word.data() != nullptr; word = words.next()) {
+    if (!word.empty()) return word;
+  }
+  return {};
 }
 
-std::size_t scripter::columnOfWord(std::string_view word) const {
+void scripter::warn(const lineFinding& finding, const tokenList& tokens) {
+  ++warningsGiven;
+  if (!warningsWanted) return;
+  const lineContext context{cursor.line, cursor.trimmed, tokens};
+  warningsWanted =
+      warnings(scriptWarning{static_cast<std::uint64_t>(cursor.lineIndex) + 1,
+                             columnOf(finding.word), describe(finding, context), cursor.line});
+}
+
+scriptStop scripter::stopFor(const lineFinding& finding, const tokenList& tokens) const {
+  const lineContext context{cursor.line, cursor.trimmed, tokens};
+  return {static_cast<std::uint64_t>(cursor.lineIndex) + 1, columnOf(finding.word),
+          describe(finding, context), std::string(cursor.line)};
+}
+
+std::size_t scripter::columnOf(std::string_view word) const {
   const char* at = word.data();
   if (at == nullptr) {
     std::string_view shown = cursor.trimmed;

@@ -1,7 +1,8 @@
-// The set and add statements: creating variables from literals and adding to them, and saying so
-// when a line of either does nothing.
+// The set and add statements: creating variables from literals and adding to them, or telling
+// what the line came to when it does nothing.
+#include <tuple>
+
 #include "interpreter/scripter.h"
-#include "io/diagnostic.h"
 #include "io/writer.h"
 #include "store/memory.h"
 #include "store/valueObject.h"
@@ -24,93 +25,58 @@ bool createFromLiteral(memory& vars, std::string_view name, std::string_view val
   return false;
 }
 
-std::string_view kindName(const valueObject& variable) {
-  return variable.getType() == valueObject::intKind ? "an integer" : "a string";
-}
-
 }  // namespace
 
-void scripter::method_set(const tokenList& tokens) {
-  std::string_view name = operand(tokens, 1);
+lineFinding scripter::method_set(const tokenList& tokens) {
+  const std::string_view name = operand(tokens, 1);
   // An existing name keeps its value, and a name as the value creates nothing.
-  if (vars->getAddress(name) != -1) {
-    warnAt(tokens, 1, [&] { return quoted(name) + " already exists; set does not change it"; });
-    return;
-  }
+  if (vars->getAddress(name) != -1) return {fault::nameExists, name};
   if (!createFromLiteral(*vars, name, operand(tokens, 3))) {
-    warnAt(tokens, 3,
-           [&] { return "set creates nothing: " + whyNoLiteral(tokens, 3, " is no literal"); });
+    return {fault::setNoLiteral, operand(tokens, 3)};
   }
+  return {};
 }
 
-stopOrNone scripter::method_add(const tokenList& tokens) {
-  std::string_view name = operand(tokens, 1);
-  std::string_view value = operand(tokens, 2);
-  valueObject* target = vars->getMemoryPointer(name);
+lineFinding scripter::method_add(const tokenList& tokens) {
+  const std::string_view name = operand(tokens, 1);
+  const std::string_view value = operand(tokens, 2);
+  const int valueClass = getTarkenType(value);
+  valueObject* target = nullptr;
+  const valueObject* source = nullptr;
+  if (valueClass == nameToken) {
+    std::tie(target, source) = vars->getMemoryPointers(name, value);
+  } else {
+    target = vars->getMemoryPointer(name);
+  }
   if (target == nullptr) {
-    if (createFromLiteral(*vars, name, value)) return std::nullopt;
+    if (createFromLiteral(*vars, name, value)) return {};
     out.write("don't hav name : ");
     out.write(name);
     out.lineEnd();
     vars->dump(out);
-    if (tokens.size() < 2) return stopAt(tokens, 1, "add needs a name and a value after it");
-    std::string reason = "add creates " + quoted(name) + " only from a literal, and " +
-                         whyNoLiteral(tokens, 2, " is a name");
-    // An empty name is told too, unless the value is an empty word whose reason has said why
-    // words are empty.
-    const bool valueIsEmptyWord = tokens.size() > 2 && value.empty();
-    if (name.empty() && !valueIsEmptyWord)
-      reason += "; the name is empty: " + emptyWordCause(tokens[1]);
-    return stopAt(tokens, 2, std::move(reason));
+    return {fault::addFromName, tokens.size() < 2 ? name : value};
   }
 
   // Mixed kinds, and a source that does not exist, leave the target as it is.
-  switch (getTarkenType(value)) {
+  const bool targetIsInteger = target->getType() == valueObject::intKind;
+  switch (valueClass) {
     case integerLiteral:
-      if (target->getType() == valueObject::intKind) {
-        *static_cast<intObject*>(target) += getInt(value);
-      } else {
-        warnAt(tokens, 2, [&] {
-          return "add changes nothing: the string " + quoted(name) + " takes no integer";
-        });
-      }
-      break;
+      if (!targetIsInteger) return {fault::stringTakesNoInteger, value};
+      *static_cast<intObject*>(target) += getInt(value);
+      return {};
     case stringLiteral:
-      if (target->getType() == valueObject::stringKind) {
-        *static_cast<stringObject*>(target) += getStr(value);
-      } else {
-        warnAt(tokens, 2, [&] {
-          return "add changes nothing: the integer " + quoted(name) + " takes no string";
-        });
-      }
+      if (targetIsInteger) return {fault::integerTakesNoString, value};
+      *static_cast<stringObject*>(target) += getStr(value);
+      return {};
+    default:
       break;
-    default: {
-      const valueObject* source = vars->getMemoryPointer(value);
-      if (source == nullptr) {
-        warnAt(tokens, 2, [&] {
-          return "add changes nothing: " + whyNoLiteral(tokens, 2, " is no variable");
-        });
-      } else if (source->getType() != target->getType()) {
-        warnAt(tokens, 2, [&] {
-          return "add changes nothing: " + quoted(name) + " is " + std::string(kindName(*target)) +
-                 " and " + quoted(value) + " " + std::string(kindName(*source));
-        });
-      } else if (target->getType() == valueObject::intKind) {
-        *static_cast<intObject*>(target) += *static_cast<const intObject*>(source);
-      } else if (target->getType() == valueObject::stringKind) {
-        *static_cast<stringObject*>(target) += *static_cast<const stringObject*>(source);
-      }
-      break;
-    }
   }
-  return std::nullopt;
-}
-
-std::string scripter::whyNoLiteral(const tokenList& tokens, std::size_t position,
-                                   std::string_view asName) const {
-  if (position >= tokens.size()) return "there is no value after " + quoted(tokens.back());
-  const std::string_view token = tokens[position];
-  if (token.empty()) return "the value is empty; " + emptyWordCause(token);
-  std::string hint = literalHint(token);
-  return hint.empty() ? quoted(token) + std::string(asName) : hint;
+  if (source == nullptr) return {fault::noSourceVariable, value};
+  if (source->getType() != target->getType()) return {fault::acrossKinds, value, targetIsInteger};
+  if (targetIsInteger) {
+    *static_cast<intObject*>(target) += *static_cast<const intObject*>(source);
+  } else {
+    *static_cast<stringObject*>(target) += *static_cast<const stringObject*>(source);
+  }
+  return {};
 }

@@ -1,13 +1,21 @@
-// Text is cut into pieces, each shown whole or not at all: a printable ASCII byte, a tab, a valid
-// UTF-8 character (shown, or each of its bytes escaped when it is a control), or one other byte,
-// escaped. A byte that is no UTF-8 continuation always starts a piece, so the piece holding any
-// byte is found by looking back at most three bytes, and a window is walked from the caret
-// outwards without reading the rest of the line.
+// Script text is shown cluster by cluster. The excerpt cuts its line into clusters from a point
+// a bounded reach before the caret, never from the line's start, so it costs the same on a line
+// of any length. The reach holds the window's part before the caret, the caret's own cluster and
+// one cluster more, within which the walk meets a true boundary and from there on cuts as a walk
+// from the line's start would. Only a cluster longer than maxClusterBytes, or a run of regional
+// indicators longer than the reach (whose pairs are counted from where the walk starts), can be
+// cut otherwise, and those are no text that anyone reads.
 #include "io/diagnostic.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
 
 #include "io/displayWidth.h"
+#include "io/graphemeCluster.h"
+#include "io/notableCharacters.h"
+#include "io/utf8.h"
 
 namespace {
 
@@ -16,12 +24,20 @@ constexpr int shownBeforeCaret = 60;
 constexpr int shownInAll = 120;
 // A quoted word's reach in columns.
 constexpr int quotedColumns = 32;
-// Zero-width characters take no columns, so a reach in columns alone could take in a megabyte of
-// combining marks. Four bytes a column, the longest character of one column, bounds it in bytes
-// too, and cuts nothing else.
-constexpr std::size_t bytesPerColumn = 4;
+// Zero-width clusters take no columns, so a reach in columns alone could take in a megabyte of
+// them. 32 bytes a column bounds it in bytes too, and cuts no line of text: an emoji sequence
+// takes at most 35 bytes for its two columns.
+constexpr std::size_t bytesPerColumn = 32;
 
-constexpr int escapeColumns = 4;  // \xHH
+// The walk to the caret starts this far before the window's part before the caret, for the
+// caret's own cluster and one more. That part takes a short reach in most lines, of 4 bytes a
+// column at most; a line of emoji sequences, escapes or marks takes the long one.
+constexpr std::size_t walkMargin = 2 * maxClusterBytes;
+constexpr std::size_t bytesBeforeCaret = shownBeforeCaret * bytesPerColumn;
+constexpr std::size_t shortReach = std::size_t{shownBeforeCaret} * 4 + walkMargin;
+constexpr std::size_t longReach = bytesBeforeCaret + walkMargin;
+
+constexpr int byteEscapeColumns = 4;  // \xHH
 // A tab takes up to 8 columns, as many as it takes to reach the next tab stop; the window reckons
 // with the most.
 constexpr int tabColumns = 8;
@@ -30,98 +46,146 @@ constexpr std::size_t leastNumberWidth = 5;
 
 enum class tabs { shown, escaped };
 
-struct piece {
-  std::size_t length;  // in bytes of the text
-  int width;           // in columns
-  bool escaped;        // shown as one \xHH per byte
-  bool tab;            // shown as a tab
-};
-
-bool inRange(unsigned char byte, unsigned char low, unsigned char high) {
-  return byte >= low && byte <= high;
-}
-
-bool isContinuation(char c) { return inRange(static_cast<unsigned char>(c), 0x80, 0xbf); }
-
-// The length of the valid UTF-8 sequence of two to four bytes that starts at `at`, or 0.
-std::size_t utf8Length(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) {
-    return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
-  };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xbf;  // the range of the byte after the lead
-  if (inRange(lead, 0xc2, 0xdf)) {
-    length = 2;
-  } else if (inRange(lead, 0xe0, 0xef)) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;   // no overlong forms
-    if (lead == 0xed) high = 0x9f;  // no surrogates
-  } else if (inRange(lead, 0xf0, 0xf4)) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;  // nothing past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (!inRange(byte(1), low, high)) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!inRange(byte(i), 0x80, 0xbf)) return 0;
-  }
-  return length;
-}
-
-// The code point of the valid UTF-8 sequence of `length` bytes at `at`.
-char32_t decode(std::string_view text, std::size_t at, std::size_t length) {
-  static constexpr unsigned char leadBits[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
-  char32_t point = static_cast<unsigned char>(text[at]) & leadBits[length];
-  for (std::size_t i = 1; i < length; ++i) {
-    point = point << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3f);
-  }
-  return point;
-}
-
 // The characters that steer a terminal or the direction of the text rather than print.
 bool isControl(char32_t point) {
-  return (point >= 0x80 && point <= 0x9f) || point == 0x61c || point == 0x200e || point == 0x200f ||
-         (point >= 0x202a && point <= 0x202e) || (point >= 0x2066 && point <= 0x2069) ||
-         point == 0x2028 || point == 0x2029 || point == 0xfeff;
+  return point < 0x20 || (point >= 0x7f && point <= 0x9f) || point == 0x61c || point == 0x200e ||
+         point == 0x200f || (point >= 0x202a && point <= 0x202e) ||
+         (point >= 0x2066 && point <= 0x2069) || point == 0x2028 || point == 0x2029 ||
+         point == 0xfeff;
 }
 
-// The piece that starts at `at`, which is where a piece starts.
-piece pieceAt(std::string_view text, std::size_t at, tabs tab) {
-  const char c = text[at];
-  if (inRange(static_cast<unsigned char>(c), 0x20, 0x7e)) return {1, 1, false, false};
-  if (c == '\t' && tab == tabs::shown) return {1, tabColumns, false, true};
-  const std::size_t length = utf8Length(text, at);
-  if (length == 0) return {1, escapeColumns, true, false};
-  const char32_t point = decode(text, at, length);
-  if (isControl(point)) return {length, escapeColumns * static_cast<int>(length), true, false};
-  return {length, displayWidth(point), false, false};
-}
-
-// Where the piece that holds the byte at `at` starts.
-std::size_t pieceStart(std::string_view text, std::size_t at) {
-  if (!isContinuation(text[at])) return at;
-  for (std::size_t back = 1; back <= 3 && back <= at; ++back) {
-    const std::size_t lead = at - back;
-    if (!isContinuation(text[lead])) return utf8Length(text, lead) > back ? lead : at;
-  }
-  return at;  // a stray continuation byte
-}
-
-void append(std::string& out, std::string_view text, std::size_t at, const piece& p) {
-  if (!p.escaped) {
-    out.append(text.substr(at, p.length));
-    return;
-  }
+void appendByteEscapes(std::string& out, std::string_view bytes) {
   static constexpr char hexDigits[] = "0123456789abcdef";
-  for (std::size_t i = at; i < at + p.length; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
     out += "\\x";
     out += hexDigits[byte >> 4];
     out += hexDigits[byte & 0xf];
   }
+}
+
+// \u{hex}, appended to `out` unless that is null; returns its columns.
+int appendInvisible(std::string* out, char32_t point) {
+  static constexpr char hexDigits[] = "0123456789abcdef";
+  std::array<char, 6> digits{};  // the last first; U+10FFFF has six
+  std::size_t count = 0;
+  for (char32_t rest = point; rest != 0 || count == 0; rest >>= 4) {
+    digits[count++] = hexDigits[rest & 0xf];
+  }
+  if (out != nullptr) {
+    out->append("\\u{");
+    for (std::size_t i = count; i > 0; --i) *out += digits[i - 1];
+    *out += '}';
+  }
+  return 4 + static_cast<int>(count);
+}
+
+// A cluster of script text as shown.
+struct shownCluster {
+  std::size_t start;   // in bytes of the text
+  std::size_t length;  // in bytes
+  int width;           // in columns
+  bool byteEscapes;    // a control or a byte that is no UTF-8, shown as one \xHH a byte
+  bool tab;            // shown as a tab
+  bool asIs;           // shown as its own bytes
+};
+
+// Stands for a byte that is no UTF-8 among a cluster's code points.
+constexpr char32_t notACharacter = 0x110000;
+
+// The cluster [start, end) of `text` as script text: measured, and appended to `out` unless
+// that is null.
+shownCluster showCluster(std::string_view text, std::size_t start, std::size_t end, tabs tab,
+                         std::string* out) {
+  shownCluster shown{start, end - start, 0, false, false, false};
+  if (end == start + 1 && text[start] >= 0x20 && text[start] <= 0x7e) {
+    // Printable ASCII, the bulk of script text, without decoding.
+    const bool backslash = text[start] == '\\';
+    if (out != nullptr) out->append(backslash ? "\\\\" : text.substr(start, 1));
+    shown.width = backslash ? 2 : 1;
+    shown.asIs = !backslash;
+    return shown;
+  }
+  // Its code points, each byte that is no UTF-8 standing for itself.
+  std::array<char32_t, maxClusterBytes> points;  // the first `count` of them, as offsets
+  std::array<std::size_t, maxClusterBytes + 1> offsets;
+  std::size_t count = 0;
+  std::size_t at = start;
+  // A cluster holds at most maxClusterBytes bytes (graphemeClusters); nothing past is shown.
+  for (; at < end && count < maxClusterBytes; ++count) {
+    const std::size_t length = utf8Length(text, at);
+    offsets[count] = at;
+    points[count] = length == 0 ? notACharacter : decodeUtf8(text, at, length);
+    at += std::max<std::size_t>(length, 1);
+  }
+  offsets[count] = at;
+  // A control and a byte that is no UTF-8 are clusters of their own.
+  if (count == 1 && (points[0] == notACharacter || isControl(points[0]))) {
+    if (points[0] == '\t' && tab == tabs::shown) {
+      if (out != nullptr) *out += '\t';
+      shown.width = tabColumns;
+      shown.tab = true;
+      return shown;
+    }
+    shown.byteEscapes = true;
+  }
+  // Runs of code points shown as they are, between the escapes.
+  const std::span<const char32_t> cluster(points.data(), count);
+  std::size_t runStart = 0;
+  const auto endRun = [&](std::size_t runEnd) {
+    if (out != nullptr) {
+      out->append(text.substr(offsets[runStart], offsets[runEnd] - offsets[runStart]));
+    }
+    shown.width += displayWidth(cluster.subspan(runStart, runEnd - runStart));
+    runStart = runEnd + 1;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    if (points[i] == notACharacter || isControl(points[i])) {
+      endRun(i);
+      const std::string_view bytes = text.substr(offsets[i], offsets[i + 1] - offsets[i]);
+      if (out != nullptr) appendByteEscapes(*out, bytes);
+      shown.width += byteEscapeColumns * static_cast<int>(bytes.size());
+    } else if (points[i] == '\\') {
+      endRun(i);
+      if (out != nullptr) *out += "\\\\";
+      shown.width += 2;
+    } else if (showsVisibly(cluster, i)) {
+      endRun(i);
+      shown.width += appendInvisible(out, points[i]);
+    }
+  }
+  shown.asIs = runStart == 0;
+  endRun(count);
+  return shown;
+}
+
+shownCluster measureCluster(std::string_view text, std::size_t start, std::size_t end) {
+  return showCluster(text, start, end, tabs::shown, nullptr);
+}
+
+// A walk through a line's clusters, measured, up to the caret's.
+struct walk {
+  std::size_t from;                  // where it starts, taken for a boundary
+  std::vector<shownCluster> walked;  // up to the one that holds the caret's byte, if any
+  std::size_t end;                   // of the last one walked
+  graphemeClusters clusters;         // on from there
+
+  walk(std::string_view line, std::size_t from) : from(from), end(from), clusters(line, from) {}
+};
+
+// The walk from `reach` bytes before the caret, or from the line's start.
+walk walkTo(std::string_view line, std::size_t caret, std::size_t reach) {
+  std::size_t from = caret > reach ? caret - reach : 0;
+  for (int i = 0; i < 3 && from > 0 && from < line.size() && isContinuationByte(line[from]); ++i) {
+    ++from;  // onto a character's start, or past a stray continuation byte
+  }
+  walk toCaret(line, from);
+  while (toCaret.end < line.size() && toCaret.end <= caret) {
+    const std::size_t next = toCaret.clusters.next();
+    toCaret.walked.push_back(measureCluster(line, toCaret.end, next));
+    toCaret.end = next;
+  }
+  return toCaret;
 }
 
 }  // namespace
@@ -130,9 +194,20 @@ std::string escapeForTerminal(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const piece p = pieceAt(text, at, tabs::escaped);
-    append(escaped, text, at, p);
-    at += p.length;
+    const char c = text[at];
+    if (c >= 0x20 && c <= 0x7e) {
+      escaped += c;
+      ++at;
+      continue;
+    }
+    const std::size_t length = utf8Length(text, at);
+    const std::string_view bytes = text.substr(at, std::max<std::size_t>(length, 1));
+    if (length == 0 || isControl(decodeUtf8(text, at, length))) {
+      appendByteEscapes(escaped, bytes);
+    } else {
+      escaped.append(bytes);
+    }
+    at += bytes.size();
   }
   return escaped;
 }
@@ -141,12 +216,18 @@ std::string quoteWord(std::string_view word) {
   std::string quoted = "\"";
   int columns = 0;
   std::size_t at = 0;
+  graphemeClusters clusters(word, 0);
   while (at < word.size()) {
-    const piece p = pieceAt(word, at, tabs::escaped);
-    if (columns + p.width > quotedColumns || at + p.length > quotedColumns * bytesPerColumn) break;
-    append(quoted, word, at, p);
-    columns += p.width;
-    at += p.length;
+    const std::size_t end = clusters.next();
+    const shownCluster cluster = showCluster(word, at, end, tabs::escaped, nullptr);
+    if (columns + cluster.width > quotedColumns || end > quotedColumns * bytesPerColumn) break;
+    if (cluster.asIs) {
+      quoted.append(word.substr(at, end - at));
+    } else {
+      showCluster(word, at, end, tabs::escaped, &quoted);
+    }
+    columns += cluster.width;
+    at = end;
   }
   if (at < word.size()) quoted += "...";
   quoted += '"';
@@ -156,44 +237,48 @@ std::string quoteWord(std::string_view word) {
 std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::size_t column) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const std::size_t caret = std::min(column == 0 ? 0 : column - 1, line.size());
-  // The piece the caret points at, or the line's end.
-  const std::size_t caretStart = caret < line.size() ? pieceStart(line, caret) : caret;
 
-  // The window is [start, end): from the caret back while the reach before it lasts, then on
-  // while the whole reach lasts, the caret's piece always inside.
-  std::size_t start = caretStart;
+  // The clusters from the walk's start up to the caret's, which holds the caret's byte, and the
+  // window's first: from the caret's cluster back while the reach before it lasts. The short
+  // walk does when the cluster that ends that reach lies past where the walk may cut otherwise.
+  walk toCaret(line, 0);
+  std::size_t before = 0, first = 0, caretStart = 0;
   int columns = 0;
-  while (start > 0) {
-    const std::size_t previous = pieceStart(line, start - 1);
-    const piece p = pieceAt(line, previous, tabs::shown);
-    if (columns + p.width > shownBeforeCaret ||
-        caretStart - previous > shownBeforeCaret * bytesPerColumn) {
+  for (const std::size_t reach : {shortReach, longReach}) {
+    toCaret = walkTo(line, caret, reach);
+    const std::vector<shownCluster>& walked = toCaret.walked;
+    caretStart = caret < line.size() ? walked.back().start : line.size();
+    before = walked.size() - (caret < line.size() ? 1 : 0);
+    first = before;
+    columns = 0;
+    while (first > 0) {
+      const shownCluster& previous = walked[first - 1];
+      if (columns + previous.width > shownBeforeCaret ||
+          caretStart - previous.start > bytesBeforeCaret) {
+        break;
+      }
+      columns += previous.width;
+      --first;
+    }
+    if (toCaret.from == 0 || (first > 0 && walked[first - 1].start >= toCaret.from + walkMargin)) {
       break;
     }
-    columns += p.width;
-    start = previous;
   }
-  if (start > 0) {
-    // A zero-width character right after the leading "..." would combine with the dots.
-    while (start < caretStart) {
-      const piece p = pieceAt(line, start, tabs::shown);
-      if (p.width != 0) break;
-      start += p.length;
-    }
+  std::vector<shownCluster>& walked = toCaret.walked;
+  std::size_t end = toCaret.end;
+  if (first < before && walked[first].start > 0) {
+    // A zero-width cluster right after the leading "..." would combine with the dots.
+    while (first < before && walked[first].width == 0) ++first;
   }
-  std::size_t end = caretStart;
-  if (end < line.size()) {
-    const piece p = pieceAt(line, end, tabs::shown);
-    columns += p.width;
-    end += p.length;
-  }
+  const std::size_t start = first < walked.size() ? walked[first].start : caretStart;
+  if (caret < line.size()) columns += walked.back().width;
   while (end < line.size()) {
-    const piece p = pieceAt(line, end, tabs::shown);
-    if (columns + p.width > shownInAll || end + p.length - start > shownInAll * bytesPerColumn) {
-      break;
-    }
-    columns += p.width;
-    end += p.length;
+    const std::size_t next = toCaret.clusters.next();
+    const shownCluster cluster = measureCluster(line, end, next);
+    if (columns + cluster.width > shownInAll || next - start > shownInAll * bytesPerColumn) break;
+    walked.push_back(cluster);
+    columns += cluster.width;
+    end = next;
   }
 
   std::string number = std::to_string(lineNumber);
@@ -206,16 +291,20 @@ std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::siz
     shown += "...";
     pointer += "   ";
   }
-  for (std::size_t at = start; at < end;) {
-    const piece p = pieceAt(line, at, tabs::shown);
-    append(shown, line, at, p);
-    if (at < caretStart) {
-      pointer.append(p.tab ? 1 : static_cast<std::size_t>(p.width), p.tab ? '\t' : ' ');
-    } else if (at == caretStart && p.escaped) {
-      // Under the escape of the caret's own byte, where a control is escaped byte by byte.
-      pointer.append(static_cast<std::size_t>(escapeColumns) * (caret - caretStart), ' ');
+  for (std::size_t i = first; i < walked.size(); ++i) {
+    const shownCluster& cluster = walked[i];
+    if (cluster.asIs) {
+      shown.append(line.substr(cluster.start, cluster.length));
+    } else {
+      showCluster(line, cluster.start, cluster.start + cluster.length, tabs::shown, &shown);
     }
-    at += p.length;
+    if (i < before) {
+      pointer.append(cluster.tab ? 1 : static_cast<std::size_t>(cluster.width),
+                     cluster.tab ? '\t' : ' ');
+    } else if (i == before && cluster.byteEscapes) {
+      // Under the escape of the caret's own byte, where a control is escaped byte by byte.
+      pointer.append(static_cast<std::size_t>(byteEscapeColumns) * (caret - caretStart), ' ');
+    }
   }
   if (end < line.size()) shown += "...";
   pointer += '^';

@@ -1,85 +1,47 @@
 #!/usr/bin/env python3
 """Writes io/displayWidthTable.h, the code points that take 0 or 2 terminal columns.
 
-Regenerate (Debian's unicode-data package puts the files under /usr/share/unicode):
-    python3 io/generateDisplayWidth.py /usr/share/unicode io/displayWidthTable.h
+    python3 io/generateDisplayWidth.py /usr/share/unicode [--check]
 
-Zero columns: General_Category Mn, Me and Cf (but U+00AD SOFT HYPHEN takes one), the Hangul
-medial vowels and final consonants U+1160..U+11FF, and U+200B ZERO WIDTH SPACE. Two columns:
-East_Asian_Width W or F. A code point in both sets takes zero. Every other code point takes one.
+Zero columns: General_Category Mn, Me and Cf, but U+00AD SOFT HYPHEN and the
+Prepended_Concatenation_Mark characters (U+0600 ARABIC NUMBER SIGN and the like, PropList.txt),
+which print; the Hangul medial vowels and final consonants, Hangul_Syllable_Type V and T
+(HangulSyllableType.txt), which join the leading consonant before them; and U+200B ZERO WIDTH
+SPACE. Two columns: East_Asian_Width W or F. A code point in both sets takes zero. Every other
+code point takes one.
 """
 
-import pathlib
-import re
 import sys
 
-REGENERATE = "python3 io/generateDisplayWidth.py /usr/share/unicode io/displayWidthTable.h"
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+import unicodeData  # noqa: E402
+
+GENERATOR = "generateDisplayWidth.py"
 
 
-def zero_width_code_points(unicode_data):
-    zero = set()
-    range_start = None
-    for line in unicode_data.splitlines():
-        fields = line.split(";")
-        code, name, category = int(fields[0], 16), fields[1], fields[2]
-        # A range of code points is given by its first and its last line.
-        if name.endswith(", First>"):
-            range_start = code
-            continue
-        first = range_start if name.endswith(", Last>") else code
-        range_start = None
-        if category in ("Mn", "Me", "Cf"):
-            zero.update(range(first, code + 1))
+def zero_width_code_points(folder):
+    points = unicodeData.unicode_data(folder)
+    zero = {code for code, (_, category) in points.items() if category in ("Mn", "Me", "Cf")}
     zero.discard(0x00AD)
-    zero.update(range(0x1160, 0x1200))
+    prop_list = unicodeData.properties(unicodeData.read(folder, "PropList.txt"))
+    zero -= prop_list["Prepended_Concatenation_Mark"]
+    hangul = unicodeData.properties(unicodeData.read(folder, "HangulSyllableType.txt"))
+    zero |= hangul["V"] | hangul["T"]
     zero.add(0x200B)
     return zero
 
 
-def wide_code_points(east_asian_width):
-    wide = set()
-    entry = re.compile(r"^([0-9A-F]+)(?:\.\.([0-9A-F]+))?\s*;\s*(\w+)")
-    for line in east_asian_width.splitlines():
-        match = entry.match(line)
-        if not match:
-            continue  # a comment or a blank line; unlisted code points are N
-        first = int(match.group(1), 16)
-        last = int(match.group(2), 16) if match.group(2) else first
-        if match.group(3) in ("W", "F"):
-            wide.update(range(first, last + 1))
-    return wide
-
-
-def ranges_of(widths):
-    """Sorted, merged (first, last, width) runs of the code points in `widths`."""
-    runs = []
-    for code in sorted(widths):
-        width = widths[code]
-        if runs and runs[-1][1] == code - 1 and runs[-1][2] == width:
-            runs[-1][1] = code
-        else:
-            runs.append([code, code, width])
-    return runs
-
-
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: " + REGENERATE)
-    folder, output = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    east_asian_width = (folder / "EastAsianWidth.txt").read_text(encoding="utf-8")
-    version = re.match(r"# EastAsianWidth-([0-9.]+)\.txt", east_asian_width)
-    if not version:
-        sys.exit("EastAsianWidth.txt does not open with its version")
-    zero = zero_width_code_points((folder / "UnicodeData.txt").read_text(encoding="utf-8"))
-    widths = {code: 2 for code in wide_code_points(east_asian_width)}
-    widths.update({code: 0 for code in zero})
+    folder = unicodeData.folder_from_arguments(GENERATOR)
+    east_asian_width = unicodeData.read(folder, "EastAsianWidth.txt")
+    version = unicodeData.version_of(east_asian_width, "EastAsianWidth.txt")
+    wide = unicodeData.properties(east_asian_width)  # unlisted code points are N
+    widths = {code: 2 for code in wide.get("W", set()) | wide.get("F", set())}
+    widths.update({code: 0 for code in zero_width_code_points(folder)})
 
-    lines = [
-        f"// Generated from Unicode {version.group(1)} (UnicodeData.txt, EastAsianWidth.txt) by",
-        "// io/generateDisplayWidth.py; do not edit. Regenerate from the source tree's root:",
-        f"//   {REGENERATE}",
-        "#pragma once",
-        "",
+    sources = ["UnicodeData.txt", "EastAsianWidth.txt", "PropList.txt", "HangulSyllableType.txt"]
+    lines = unicodeData.header(GENERATOR, sources, version)
+    lines += [
         "// The code points that take 0 or 2 terminal columns, as sorted runs that neither overlap nor",
         "// touch with the same width; every code point outside them takes 1.",
         "struct displayWidthRange {",
@@ -90,11 +52,11 @@ def main():
         "",
         "inline constexpr displayWidthRange displayWidthRanges[] = {",
     ]
-    # Four runs a line, each printed at the same width, as clang-format lays out the list.
-    entries = [f"{{0x{first:05x}, 0x{last:05x}, {width}}}," for first, last, width in ranges_of(widths)]
-    lines += ["    " + " ".join(entries[i : i + 4]) for i in range(0, len(entries), 4)]
+    runs = unicodeData.runs_of(widths)
+    entries = [f"{{0x{first:05x}, 0x{last:05x}, {width}}}," for first, last, width in runs]
+    lines += unicodeData.four_a_line(entries)
     lines += ["};", ""]
-    output.write_text("\n".join(lines), encoding="utf-8")
+    unicodeData.write_or_check("displayWidthTable.h", lines)
 
 
 if __name__ == "__main__":

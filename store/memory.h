@@ -48,6 +48,12 @@ class memory {
   std::int32_t getAddress(std::string_view name) const;
   // The first variable named `name`, nullptr when there is none.
   valueObject* getMemoryPointer(std::string_view name) const;
+  // The first variables named `first` and `second`, looked up together so that, in a store too
+  // large for the caches, the two waits for memory overlap.
+  std::pair<valueObject*, valueObject*> getMemoryPointers(std::string_view first,
+                                                          std::string_view second) const {
+    return firstByName.findBoth(first, second);
+  }
   // The variable at `index`, nullptr past the last one; walks the list from head.
   valueObject* at(std::uint32_t index) const;
   // Writes the listing: a rule, the count, a line per variable, a rule.

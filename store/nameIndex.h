@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/nameHash.h"
@@ -24,6 +25,10 @@ class nameIndex {
 
   // The variable recorded under `name`, nullptr when there is none.
   valueObject* find(std::string_view name) const;
+  // The variables recorded under `first` and `second`, found together: when the index and the
+  // variables are out of the caches, the waits for the two names overlap instead of adding up.
+  std::pair<valueObject*, valueObject*> findBoth(std::string_view first,
+                                                 std::string_view second) const;
   // Records `variable` under its name unless the name is already there: the first one stays.
   // When it throws (no memory to grow), the index is as it was.
   void insert(valueObject* variable);
@@ -39,6 +44,8 @@ class nameIndex {
   };
 
   void grow();
+  // The probe for `name`, whose hash is `hash`, in a table that has slots.
+  valueObject* probe(std::string_view name, std::uint64_t hash) const;
 
   hashKey key;
   static_assert(sizeof(slot) == slotBytes);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "io/displayWidth.h"
+#include "tests/utf8Text.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ std::string repeated(std::string_view text, std::size_t times) {
 }
 
 std::string spaces(std::size_t count) { return std::string(count, ' '); }
+
+// Emoji sequences: a ZWJ sequence of 18 bytes (man, woman, girl), a flag, a skin tone, a keycap.
+const std::string family = utf8(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+const std::string flag = utf8(U"\U0001F1EB\U0001F1F7");
+const std::string thumbsUpLight = utf8(U"\U0001F44D\U0001F3FB");
+const std::string keycap = utf8(U"#\uFE0F\u20E3");
 
 }  // namespace
 
@@ -36,7 +43,14 @@ TEST(displayWidth, countsColumnsFromTheUnicodeData) {
       {"Hangul medial vowel, first", 0x1160, 0},
       {"Hangul final consonant, last", 0x11ff, 0},
       {"Ethiopic after the Hangul jamo", 0x1200, 1},
+      {"Hangul medial vowel of Jamo Extended-B, first", 0xd7b0, 0},
+      {"Hangul final consonant of Jamo Extended-B, last", 0xd7fb, 0},
+      {"unassigned between them", 0xd7c7, 1},
       {"Hangul leading consonant", 0x1100, 2},
+      {"Arabic number sign, a format character that prints", 0x600, 1},
+      {"Kaithi number sign, another", 0x110bd, 1},
+      {"Arabic letter mark, a format character that does not", 0x61c, 0},
+      {"combining enclosing circle", 0x20dd, 0},
       {"CJK ideograph", 0x65e5, 2},
       {"ideographic space, fullwidth", 0x3000, 2},
       {"a mark that is also wide takes none", 0x302a, 0},
@@ -51,6 +65,40 @@ TEST(displayWidth, countsColumnsFromTheUnicodeData) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(displayWidth(c.codePoint), c.width);
+  }
+}
+
+TEST(displayWidth, takesTwoColumnsForAnEmojiSequenceAndTheSumForAnyOtherCluster) {
+  const struct {
+    const char* what;
+    std::u32string cluster;
+    int width;
+  } cases[] = {
+      {"a ZWJ sequence of three emoji", U"\U0001F468\u200D\U0001F469\u200D\U0001F467", 2},
+      {"a ZWJ sequence that starts with a text-default pictograph", U"\U0001F3F3\u200D\U0001F308",
+       2},
+      {"a flag", U"\U0001F1EB\U0001F1F7", 2},
+      {"a lone regional indicator", U"\U0001F1EB", 1},
+      {"a keycap", U"#\uFE0F\u20E3", 2},
+      {"a keycap without VS16", U"#\u20E3", 1},
+      {"a skin tone on an emoji", U"\U0001F44D\U0001F3FB", 2},
+      {"a skin tone on a text-default emoji", U"\u261D\U0001F3FB", 2},
+      {"VS16 on a text-default emoji", U"\u2764\uFE0F", 2},
+      {"VS15 on it", U"\u2764\uFE0E", 1},
+      {"a subdivision flag",
+       U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F", 2},
+      {"an emoji with a mark", U"\U0001F600\u0301", 2},
+      {"a letter and its marks", U"e\u0301\u0323", 1},
+      {"a Hangul syllable of jamo", U"\u1100\u1161\u11A8", 2},
+      {"of Jamo Extended-B", U"\u1100\uD7B0\uD7CB", 2},
+      {"a wide ideograph with a variation selector", U"\u845B\U000E0100", 2},
+      {"a prepended concatenation mark and its digit", U"\u0600\u0661", 2},
+      {"a base and a spacing mark", U"\u0915\u093F", 2},
+      {"nothing", U"", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(displayWidth(std::span<const char32_t>(c.cluster)), c.width);
   }
 }
 
@@ -133,8 +181,66 @@ TEST(quoteWord, quotesAndCutsAfterThirtyTwoColumns) {
        "\"" + std::string(25, 'a') + "...\""},
       {"a mark on the last column stays", std::string(31, 'a') + "e" + acute,
        "\"" + std::string(31, 'a') + "e" + acute + "\""},
-      {"a megabyte of marks is cut at 128 bytes", "e" + repeated(acute, 1 << 19),
-       "\"e" + repeated(acute, 63) + "...\""},
+      {"an emoji sequence takes 2 columns", std::string(30, 'a') + family,
+       "\"" + std::string(30, 'a') + family + "\""},
+      {"an emoji sequence is not split", std::string(31, 'a') + family,
+       "\"" + std::string(31, 'a') + "...\""},
+      {"emoji sequences fill the 32 columns", repeated(family, 17),
+       "\"" + repeated(family, 16) + "...\""},
+      {"a letter and its mark are not split", std::string(32, 'a') + "e" + acute,
+       "\"" + std::string(32, 'a') + "...\""},
+      {"an invisible character's form is not split", std::string(25, 'a') + "\xe2\x80\x8b",
+       "\"" + std::string(25, 'a') + "...\""},
+      {"nor a doubled backslash", std::string(31, 'a') + "\\",
+       "\"" + std::string(31, 'a') + "...\""},
+      {"a megabyte of marks is cut into clusters of 64 bytes, and at 1024",
+       "e" + repeated(acute, 1 << 19), "\"e" + repeated(acute, 511) + "...\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string quoted = quoteWord(c.word);
+    EXPECT_EQ(quoted, c.quoted);
+    EXPECT_EQ(escapeForTerminal(quoted), quoted);
+  }
+}
+
+TEST(quoteWord, showsBackslashesAndInvisibleCharactersSoThatTheyCanBeTold) {
+  const struct {
+    const char* what;
+    std::string word;
+    std::string quoted;
+  } cases[] = {
+      {"a written \\x1b", "a\\x1b", "\"a\\\\x1b\""},
+      {"beside the ESC byte", "a\x1b", "\"a\\x1b\""},
+      {"a backslash with a mark on it", "\\\xcc\x81", "\"\\\\\xcc\x81\""},
+      {"a zero width space", "dump\xe2\x80\x8b", "\"dump\\u{200b}\""},
+      {"a no-break space", "set\xc2\xa0x", "\"set\\u{a0}x\""},
+      {"an ideographic space", utf8(U"a\u3000b"), "\"a\\u{3000}b\""},
+      {"a word joiner", utf8(U"a\u2060b"), "\"a\\u{2060}b\""},
+      {"a soft hyphen", utf8(U"a\u00ADb"), "\"a\\u{ad}b\""},
+      {"a Hangul filler", utf8(U"\u3164"), "\"\\u{3164}\""},
+      {"a joiner after a letter", utf8(U"a\u200D"), "\"a\\u{200d}\""},
+      {"a joiner after an emoji that joins it to nothing", utf8(U"\U0001F468\u200D"),
+       "\"" + utf8(U"\U0001F468") + "\\u{200d}\""},
+      {"an emoji ZWJ sequence shows as it is", family, "\"" + family + "\""},
+      {"so do a flag, a skin tone and a keycap", flag + thumbsUpLight + keycap,
+       "\"" + flag + thumbsUpLight + keycap + "\""},
+      {"VS16 after a text-default emoji", utf8(U"\u2764\uFE0F"),
+       "\"" + utf8(U"\u2764\uFE0F") + "\""},
+      {"VS16 after a letter", utf8(U"x\uFE0F"), "\"x\\u{fe0f}\""},
+      {"VS16 after a digit, outside a keycap", utf8(U"1\uFE0F"), "\"1\\u{fe0f}\""},
+      {"a subdivision flag",
+       utf8(U"\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F"),
+       "\"" + utf8(U"\U0001F3F4\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F") +
+           "\""},
+      {"tags without their cancel tag", utf8(U"\U0001F3F4\U000E0067\U000E0062"),
+       "\"" + utf8(U"\U0001F3F4") + "\\u{e0067}\\u{e0062}\""},
+      {"a cancel tag alone", utf8(U"\U0001F3F4\U000E007F"),
+       "\"" + utf8(U"\U0001F3F4") + "\\u{e007f}\""},
+      {"an unassigned default-ignorable code point", utf8(U"\U000E0FFF"), "\"\\u{e0fff}\""},
+      {"a bidirectional control keeps its byte escapes", utf8(U"\u202E"), "\"\\xe2\\x80\\xae\""},
+      {"an Arabic number sign prints", utf8(U"\u0600\u0661"), "\"" + utf8(U"\u0600\u0661") + "\""},
+      {"a look-alike prints", utf8(U"\uFF1D\u201C"), "\"" + utf8(U"\uFF1D\u201C") + "\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,19 +299,41 @@ TEST(showColumn, putsACaretUnderTheColumn) {
            spaces(7) + "^\n"},
       {"an emoji takes two", 6, "set \xf0\x9f\x98\x80 y", 10,
        "    6 | set \xf0\x9f\x98\x80 y\n      | " + spaces(7) + "^\n"},
-      {"a zero width space takes none", 6,
+      {"a zero width space is shown as \\u{200b}", 6,
        "set a\xe2\x80\x8b"
        "b y",
-       11,
-       "    6 | set a\xe2\x80\x8b"
-       "b y\n      | " +
-           spaces(7) + "^\n"},
+       11, "    6 | set a\\u{200b}b y\n      | " + spaces(15) + "^\n"},
       {"bytes that are no UTF-8 are escaped", 7, "\xff\xc3 x", 4,
        "    7 | \\xff\\xc3 x\n      |          ^\n"},
       {"an overlong form, a surrogate and past U+10FFFF", 7,
        "\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80 x", 12,
        "    7 | \\xe0\\x80\\xaf\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80 x\n      | " + spaces(41) +
            "^\n"},
+      {"an overlong form of four bytes", 7, "\xf0\x8f\xbf\xbf x", 6,
+       "    7 | \\xf0\\x8f\\xbf\\xbf x\n      | " + spaces(17) + "^\n"},
+      {"a stray continuation byte after a whole character", 7, "\xc3\xa9\x80 x", 3,
+       "    7 | \xc3\xa9\\x80 x\n      | " + spaces(1) + "^\n"},
+      {"past it", 7, "\xc3\xa9\x80 x", 5, "    7 | \xc3\xa9\\x80 x\n      | " + spaces(6) + "^\n"},
+      {"an emoji ZWJ sequence before the caret takes 2", 6, "set s = \"" + family + "\" x", 30,
+       "    6 | set s = \"" + family + "\" x\n      | " + spaces(13) + "^\n"},
+      {"so do a flag, a skin tone and a keycap", 6, flag + thumbsUpLight + keycap + " x", 25,
+       "    6 | " + flag + thumbsUpLight + keycap + " x\n      | " + spaces(7) + "^\n"},
+      {"a caret inside an emoji sequence goes under its start", 6, "a" + family + "b", 7,
+       "    6 | a" + family + "b\n      | " + spaces(1) + "^\n"},
+      {"a grave accent and an enclosing circle take no column", 6, utf8(U"set a\u0300\u20DD y"), 12,
+       "    6 | " + utf8(U"set a\u0300\u20DD y") + "\n      | " + spaces(6) + "^\n"},
+      {"Hangul jamo of Extended-B join their syllable", 6, utf8(U"\u1100\uD7B0\uD7CB x"), 11,
+       "    6 | " + utf8(U"\u1100\uD7B0\uD7CB x") + "\n      | " + spaces(3) + "^\n"},
+      {"an Arabic number sign takes a column", 6, utf8(U"\u0600\u0661 x"), 6,
+       "    6 | " + utf8(U"\u0600\u0661 x") + "\n      | " + spaces(3) + "^\n"},
+      {"a written backslash is doubled", 5, "set \\x1b y", 10,
+       "    5 | set \\\\x1b y\n      | " + spaces(10) + "^\n"},
+      {"beside the ESC byte", 5, "set \x1b y", 7,
+       "    5 | set \\x1b y\n      | " + spaces(9) + "^\n"},
+      {"a no-break space before the caret", 3, "set x\xc2\xa0= 5", 8,
+       "    3 | set x\\u{a0}= 5\n      | " + spaces(11) + "^\n"},
+      {"a caret on a zero width space", 3, "dump\xe2\x80\x8b", 5,
+       "    3 | dump\\u{200b}\n      | " + spaces(4) + "^\n"},
       {"a wide line number widens the margin", 1234567, "add", 4,
        "1234567 | add\n        |    ^\n"},
   };
@@ -256,8 +384,18 @@ TEST(showColumn, cutsALongLineToAWindowThatHoldsTheCaret) {
        "    9 | ..." + repeated("e" + acute, 59) + " x\n      |    " + spaces(60) + "^\n"},
       {"a megabyte of marks before the caret", "x" + repeated(acute, 1 << 19) + " y", (1 << 20) + 3,
        "    9 | ... y\n      |     ^\n"},
-      {"a megabyte of marks", "x" + repeated(acute, 1 << 19) + " y", 1,
-       "    9 | x" + repeated(acute, 239) + "...\n      | ^\n"},
+      {"a megabyte of marks, in clusters of 64 bytes", "x" + repeated(acute, 1 << 19) + " y", 1,
+       "    9 | x" + repeated(acute, 1919) + "...\n      | ^\n"},
+      {"a line as long as the window", std::string(120, 'a'), 1,
+       "    9 | " + std::string(120, 'a') + "\n      | ^\n"},
+      {"a line one column longer", std::string(121, 'a'), 1,
+       "    9 | " + std::string(120, 'a') + "...\n      | ^\n"},
+      {"its last column", std::string(121, 'a'), 121,
+       "    9 | ..." + std::string(61, 'a') + "\n      |    " + spaces(60) + "^\n"},
+      {"emoji sequences fill the window", repeated(family, 100), 1,
+       "    9 | " + repeated(family, 60) + "...\n      | ^\n"},
+      {"emoji sequences far into a line before the caret", repeated(family, 1000) + " x", 18002,
+       "    9 | ..." + repeated(family, 29) + " x\n      |    " + spaces(59) + "^\n"},
       {"tabs reckon with eight columns", std::string(20, '\t') + "x", 21,
        "    9 | ..." + std::string(7, '\t') + "x\n      |    " + std::string(7, '\t') + "^\n"},
   };
@@ -266,7 +404,8 @@ TEST(showColumn, cutsALongLineToAWindowThatHoldsTheCaret) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(showColumn(9, c.line, c.column), c.shown);
   }
-  // A window is walked from the caret outwards, so it costs the same on a line of any length.
+  // A window is walked from a bounded reach before the caret, so it costs the same on a line of
+  // any length.
   const double cpuSeconds = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
-  EXPECT_LT(cpuSeconds, 0.02);  // about 0.0001 here; 0.13 when each step scans from the start
+  EXPECT_LT(cpuSeconds, 0.02);  // about 0.0005 here; 0.19 when the walk starts at the line start
 }

@@ -1,0 +1,63 @@
+#include "interpreter/trace.h"
+
+#include "interpreter/lexer.h"
+#include "io/writer.h"
+
+void trace::lineStart() {
+  out.write({digits + first, sizeof digits - first});
+  out.write(" : ");
+}
+
+void trace::words(std::string_view trimmed, const std::vector<std::string_view>& cut,
+                  std::size_t limit) {
+  // When the words cover the line one space apart, the echo is the line itself and a space,
+  // written in one piece; otherwise a second walk writes them one by one. The words cut for the
+  // statement are not walked again.
+  std::size_t expected = 0;  // where the next word starts if they are one space apart
+  bool spaced = true;
+  const auto follows = [&](std::string_view word) {
+    const auto start = static_cast<std::size_t>(word.data() - trimmed.data());
+    spaced = spaced && start == expected && (start == 0 || trimmed[start - 1] == ' ');
+    expected = start + word.size() + 1;
+  };
+  for (const std::string_view word : cut) follows(word);
+  const bool more = cut.size() == limit;
+  if (more) {
+    tokenCursor rest = tokenCursor::after(trimmed, cut.back());
+    for (std::string_view word = rest.next(); word.data() != nullptr; word = rest.next()) {
+      follows(word);
+    }
+  }
+  if (spaced && expected == trimmed.size() + 1) {
+    out.write(trimmed);
+    out.write(" ");
+  } else {
+    for (const std::string_view word : cut) {
+      out.write(word);
+      out.write(" ");
+    }
+    if (more) {
+      tokenCursor rest = tokenCursor::after(trimmed, cut.back());
+      for (std::string_view word = rest.next(); word.data() != nullptr; word = rest.next()) {
+        out.write(word);
+        out.write(" ");
+      }
+    }
+  }
+  out.lineEnd();
+}
+
+void trace::comment(std::string_view trimmed) { out.write(trimmed); }
+
+void trace::lineEnd() { out.lineEnd(); }
+
+void trace::advance() {
+  for (std::size_t i = sizeof digits; i-- > first;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return;
+    }
+    digits[i] = '0';
+  }
+  digits[--first] = '1';
+}

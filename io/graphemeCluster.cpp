@@ -1,0 +1,114 @@
+#include "io/graphemeCluster.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "io/utf8.h"
+
+namespace {
+
+// The binary search below needs the runs sorted and apart.
+constexpr bool runsAreSortedAndApart() {
+  const auto& runs = graphemeRanges;
+  for (std::size_t i = 0; i < std::size(runs); ++i) {
+    if (runs[i].first > runs[i].last) return false;
+    if (i > 0 && runs[i - 1].last >= runs[i].first) return false;
+  }
+  return true;
+}
+static_assert(runsAreSortedAndApart());
+
+// The properties of ASCII, the bulk of script text, worked out while compiling from the runs.
+constexpr auto asciiProperties = [] {
+  std::array<graphemeProperties, 0x80> properties{};
+  for (const graphemeRange& run : graphemeRanges) {
+    for (char32_t point = run.first; point <= run.last && point < properties.size(); ++point) {
+      properties[point] = {run.breakValue, run.emojiProperties};
+    }
+  }
+  return properties;
+}();
+
+bool isControlLike(graphemeBreak value) {
+  return value == graphemeBreak::control || value == graphemeBreak::carriageReturn ||
+         value == graphemeBreak::lineFeed;
+}
+
+}  // namespace
+
+graphemeProperties graphemePropertiesOf(char32_t codePoint) {
+  if (codePoint < std::size(asciiProperties)) return asciiProperties[codePoint];
+  // The first run that ends at or after the code point; it holds the code point if it starts
+  // at or before it.
+  const auto* run = std::lower_bound(
+      std::begin(graphemeRanges), std::end(graphemeRanges), codePoint,
+      [](const graphemeRange& range, char32_t point) { return range.last < point; });
+  if (run == std::end(graphemeRanges) || run->first > codePoint) return {graphemeBreak::other, 0};
+  return {run->breakValue, run->emojiProperties};
+}
+
+bool graphemeBreaker::breaksBefore(graphemeProperties next) {
+  using enum graphemeBreak;
+  const graphemeBreak before = previous;
+  const graphemeBreak after = next.breakValue;
+  const bool joins = joinerAfterPictographic && next.has(extendedPictographic);
+  const bool pairsFlags = oddRegionalIndicators && after == regionalIndicator;
+  const bool first = !started;
+
+  started = true;
+  previous = after;
+  joinerAfterPictographic = after == zeroWidthJoiner && pictographicRun;
+  pictographicRun = next.has(extendedPictographic) || (pictographicRun && after == extend);
+  oddRegionalIndicators = after == regionalIndicator && !oddRegionalIndicators;
+
+  if (first) return true;                                           // GB1
+  if (before == carriageReturn && after == lineFeed) return false;  // GB3
+  if (isControlLike(before) || isControlLike(after)) return true;   // GB4, GB5
+  if (before == leadingJamo &&
+      (after == leadingJamo || after == vowelJamo || after == syllableLV || after == syllableLVT)) {
+    return false;  // GB6
+  }
+  if ((before == syllableLV || before == vowelJamo) &&
+      (after == vowelJamo || after == trailingJamo)) {
+    return false;  // GB7
+  }
+  if ((before == syllableLVT || before == trailingJamo) && after == trailingJamo) {
+    return false;  // GB8
+  }
+  if (after == extend || after == zeroWidthJoiner) return false;  // GB9
+  if (after == spacingMark) return false;                         // GB9a
+  if (before == prepend) return false;                            // GB9b
+  if (joins) return false;                                        // GB11
+  if (pairsFlags) return false;                                   // GB12, GB13
+  return true;                                                    // GB999
+}
+
+bool graphemeClusters::feed(std::size_t position, std::size_t& length) {
+  length = utf8Length(text, position);
+  if (length == 0) {
+    length = 1;
+    return breaker.breaksBefore({graphemeBreak::control, 0});
+  }
+  return breaker.breaksBefore(graphemePropertiesOf(decodeUtf8(text, position, length)));
+}
+
+std::size_t graphemeClusters::next() {
+  if (at >= text.size()) return text.size();
+  const std::size_t start = at;
+  if (fedLength == 0) feed(start, fedLength);
+  std::size_t end = start + fedLength;
+  while (end < text.size()) {
+    std::size_t length = 0;
+    const bool boundary = feed(end, length);
+    if (boundary || end + length - start > maxClusterBytes) {
+      at = end;
+      fedLength = length;
+      return end;
+    }
+    end += length;
+  }
+  at = end;
+  fedLength = 0;
+  return end;
+}
