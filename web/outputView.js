@@ -11,7 +11,7 @@ import {bytesToDisplay} from './bytes.js';
 const tallest = 8_000_000;  // px
 const widest = 20_000;      // characters of a line laid out; the rest stay in the bytes
 const plain = /^[\u0000-\u02ff]*$/;  // text whose characters take a column each in any font
-const joins = /^[\p{M}\u200d\ufe00-\ufe0f]$/u;  // marks and joiners, which take no column
+const clusters = new Intl.Segmenter('en', {granularity: 'grapheme'});
 
 export class outputView {
   constructor(scroller) {
@@ -27,7 +27,7 @@ export class outputView {
     this.total = 0;
     this.top = 0;  // px of the unscaled output above the view
     this.ownScroll = -1;
-    this.columnsOf = new Map();  // character → {columns its glyph takes, rounded; exact or not}
+    this.columnsOf = new Map();  // cluster → {columns its glyph takes, rounded; exact or not}
     scroller.addEventListener('scroll', () => this.scrolled());
     scroller.addEventListener('wheel', (event) => this.wheel(event), {passive: false});
     scroller.addEventListener('keydown', (event) => this.key(event));
@@ -149,11 +149,11 @@ export class outputView {
     return low;
   }
 
-  // How many columns a character's glyph takes in this font, as a terminal would give it (a wide
-  // character's glyph is often a little narrower or wider than two columns), and whether it
-  // takes exactly that many.
-  columns(character) {
-    let found = this.columnsOf.get(character);
+  // How many columns the glyph of a cluster (a character with its marks, an emoji sequence) takes
+  // in this font, as a terminal would give it (a wide character's glyph is often a little
+  // narrower or wider than two columns), and whether it takes exactly that many.
+  columns(cluster) {
+    let found = this.columnsOf.get(cluster);
     if (found) return found;
     if (!this.probe) {
       this.probe = document.createElement('span');
@@ -162,40 +162,32 @@ export class outputView {
       this.scroller.append(this.probe);
       this.column = this.probe.getBoundingClientRect().width / 10;
     }
-    this.probe.textContent = character;
+    this.probe.textContent = cluster;
     const width = this.probe.getBoundingClientRect().width / this.column;
     const columns = width < 0.3 ? 0 : Math.max(1, Math.round(width));
     found = {columns, exact: Math.abs(width - columns) < 0.02};
-    this.columnsOf.set(character, found);
+    this.columnsOf.set(cluster, found);
     return found;
   }
 
-  // `text` with each character that is not plain set in a cell of whole columns, so that what
-  // comes after it, a caret under a word for one, stays in its column; a mark or a joiner stays
-  // in the cell of the character before it.
+  // `text` with each cluster that is not plain set in a cell of whole columns, so that what comes
+  // after it, a caret under a word for one, stays in its column.
   cells(text) {
     if (plain.test(text)) return [text];
     const parts = [];
     let run = '';
-    let cell = null;
-    for (const character of text) {
-      if (cell && joins.test(character)) {
-        cell.textContent += character;
-        continue;
-      }
-      const {columns, exact} = character.codePointAt(0) < 0x300 ? {exact: true}
-                                                                 : this.columns(character);
+    for (const {segment} of clusters.segment(text)) {
+      const {columns, exact} = plain.test(segment) ? {exact: true} : this.columns(segment);
       if (exact || columns === 0) {
-        run += character;
-        cell = null;
+        run += segment;
         continue;
       }
       if (run) parts.push(run);
       run = '';
-      cell = document.createElement('span');
+      const cell = document.createElement('span');
       cell.className = 'cell';
       cell.style.width = `${columns}ch`;
-      cell.textContent = character;
+      cell.textContent = segment;
       parts.push(cell);
     }
     if (run) parts.push(run);
