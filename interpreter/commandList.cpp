@@ -14,7 +14,8 @@ constexpr auto wordLengths = [] {
       [](std::string_view a, std::string_view b) { return a.size() < b.size(); });
   return std::pair{shortest->size(), longest->size()};
 }();
-static_assert(wordLengths.second <= 7, "a word and its length must fit in the 8 bytes that compare it");
+static_assert(wordLengths.second <= 7,
+              "a word and its length must fit in the 8 bytes that compare it");
 
 // `c` in lower case when it is one of A to Z. Only those fold: bytes of other alphabets and
 // encodings compare as they are.

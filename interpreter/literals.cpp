@@ -20,8 +20,8 @@ int scripter::getTarkenType(std::string_view token) {
       std::all_of(digits.begin(), digits.end(), isDigit)) {
     const bool plain = digits.front() != '0' || (digits.size() == 1 && !negative);
     // Of ten digits, as many as the limit has, the text compares as the number does.
-    const bool inRange = digits.size() < largest.size() || digits <= largest ||
-                         (negative && digits == "2147483648");
+    const bool inRange =
+        digits.size() < largest.size() || digits <= largest || (negative && digits == "2147483648");
     if (plain && inRange) return integerLiteral;
   }
   if (!token.empty() && token.front() == '"' && token.back() == '"') return stringLiteral;
