@@ -90,15 +90,18 @@ TEST(warnings, areCountedAfterTheOutputOfTheWholeRun) {
 
 TEST(warnings, pastTheCapCostWhatTheLinesCostWithoutThem) {
   // Past the cap the interpreter only counts: it builds no message for a line that warns. So a
-  // million lines with an extra word cost what the same lines without it cost, where building a
-  // message for each makes them cost two and a half times as much.
+  // million lines with an extra word of 32 letters cost what the same lines with spaces in its
+  // place cost, where building a message for each, the word quoted in it, makes them cost three
+  // times as much.
   temporaryFolder warned;
   temporaryFolder plain;
+  const std::string warnedLine = "add x 1 " + std::string(32, 'w') + "\n";
+  const std::string plainLine = "add x 1" + std::string(33, ' ') + "\n";
   std::string warnedLines;
   std::string plainLines;
   for (int i = 0; i < 1000000; ++i) {
-    warnedLines += "add x 1 2\n";
-    plainLines += "add x 1\n";
+    warnedLines += warnedLine;
+    plainLines += plainLine;
   }
   warned.write("test.script", warnedLines);
   plain.write("test.script", plainLines);
