@@ -100,9 +100,9 @@ TEST(memoryExhaustion, isToldFromTheFirstMomentsOfARun) {
       EXPECT_EQ(result.err, "scripter: out of memory\n");
     } else {
       // The C library's start-up (a static binary's, 128 + SIGSEGV; the dynamic loader's, 127),
-      // before main: nothing of ours has run. Its stdout still in the buffer, a run that died
-      // after main would look the same; but main needs no more memory than main did under a
-      // lower limit.
+      // before main: nothing of ours has run. A run that died after main would look the same,
+      // its stdout lost in the buffer: so none may die under a limit above one under which main
+      // ran.
       EXPECT_TRUE(result.status == 128 + SIGSEGV || result.status == couldNotStartBinary)
           << "status " << result.status << ", stderr " << result.err;
       EXPECT_EQ(result.out, "");
