@@ -26,10 +26,10 @@
 
 namespace {
 
-using loader = std::function<std::error_code(scripter&)>;
+using scriptLoader = std::function<std::error_code(scripter&)>;
 
 // A loader that loads `text` as the script.
-loader loads(std::string text) {
+scriptLoader loads(std::string text) {
   return [text = std::move(text)](scripter& script) {
     script.loadString(text);
     return std::error_code();
@@ -45,7 +45,7 @@ struct runSetup {
 
 // One run through runReported, every diagnostic recorded.
 struct reportedRun {
-  explicit reportedRun(const loader& load, runSetup setup = {})
+  explicit reportedRun(const scriptLoader& load, runSetup setup = {})
       : out(setup.fd < 0 ? std::make_unique<writer>(output) : std::make_unique<writer>(setup.fd)) {
     status = runReported(
         *out, diagnostics,
@@ -156,7 +156,7 @@ TEST(runReported, tellsAScriptThatCannotBeRead) {
 TEST(runReported, tellsRunningOutOfMemoryWhereverItHappens) {
   const struct {
     const char* what;
-    loader load;
+    scriptLoader load;
     runSetup setup;
     std::vector<keptRecord> records;
     std::string text;
