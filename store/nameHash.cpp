@@ -7,7 +7,11 @@
 #endif
 
 #include <cerrno>
+#include <limits>
 #include <random>
+
+// Two draws of the random device, of at least 32 random bits each, make a 64-bit half of the key.
+static_assert(std::numeric_limits<std::random_device::result_type>::digits >= 32);
 
 long systemRandom(void* into, std::size_t size) {
 #ifdef __EMSCRIPTEN__

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 // The secret that keys the hash of variable names. A script chooses its names, so with a key it
 // cannot know it cannot choose names that collide in the store's index.
@@ -12,6 +13,8 @@ struct hashKey {
   std::uint64_t k1;
   friend bool operator==(const hashKey&, const hashKey&) = default;
 };
+// drawHashKey fills a key's bytes as they lie in memory: 16 of them, every one part of the key.
+static_assert(sizeof(hashKey) == 16 && std::has_unique_object_representations_v<hashKey>);
 
 // A key that never changes, for tests and for the benchmark build that shows what colliding names
 // cost when the key is known.
@@ -28,8 +31,16 @@ long systemRandom(void* into, std::size_t size);
 // otherwise, the C++ library's random device draws the key instead.
 hashKey drawHashKey(randomSource source = systemRandom);
 
-// The parts of SipHash, which keyedHash puts together.
+// The parts of SipHash, which keyedHash puts together. The hash reads the name's bytes as
+// little-endian 64-bit words on every machine, from wherever they lie, so that a name hashes alike
+// on every byte order and alignment; its arithmetic is all in std::uint64_t, whatever the width
+// of std::size_t.
 namespace sipHash {
+
+// Eight bytes make a word, and a machine is little- or big-endian: littleEndianWord knows no other.
+static_assert(sizeof(std::uint64_t) == 8);
+static_assert(std::endian::native == std::endian::little ||
+              std::endian::native == std::endian::big);
 
 inline constexpr std::uint64_t rotateLeft(std::uint64_t x, int bits) {
   return (x << bits) | (x >> (64 - bits));
@@ -62,7 +73,8 @@ struct sipState {
   }
 };
 
-// Eight bytes at `bytes`, read as a little-endian number.
+// Eight bytes at `bytes`, read as a little-endian number; `bytes` need not be aligned, since
+// memcpy, not a cast, reads them.
 inline std::uint64_t littleEndianWord(const char* bytes) {
   std::uint64_t word = 0;
   if constexpr (std::endian::native == std::endian::little) {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,10 +17,24 @@ class valueObject;
 constexpr std::size_t slotsForNames(std::size_t names) {
   return names == 0 ? 0 : std::bit_ceil(std::max<std::size_t>(16, 2 * names));
 }
+// `2 * names` and its power of two fit in std::size_t, of 32 bits or 64, for up to a quarter of
+// its range of names (a constant expression that overflowed would not compile): far more than
+// there can be, since every name is a variable of its own, larger than four bytes, in the same
+// address space.
+static_assert(slotsForNames(std::numeric_limits<std::size_t>::max() / 4) ==
+              std::size_t{1} << (std::numeric_limits<std::size_t>::digits - 1));
 
 // Finds a variable by name: an open-addressing hash table with linear probing, kept at most half
 // full, over names hashed under a secret key. It holds pointers to variables that it does not own.
 class nameIndex {
+  // A name's whole 64-bit hash, so that a probe compares names only where the hashes agree and
+  // growing hashes nothing again, and the variable. Only the hash's low bits, as many as a slot
+  // number has, pick the slot, so a std::size_t of 32 bits indexes the table as well as one of 64.
+  struct slot {
+    std::uint64_t hash = 0;
+    valueObject* variable = nullptr;  // nullptr marks an empty slot
+  };
+
  public:
   explicit nameIndex(hashKey key) : key(key) {}
 
@@ -34,22 +49,19 @@ class nameIndex {
   void insert(valueObject* variable);
   hashKey getKey() const { return key; }
   std::size_t slotCount() const { return slots.size(); }
-  // The bytes of one slot, for whoever bounds the size of the index's one allocation.
-  static constexpr std::size_t slotBytes = 16;
+  // The bytes of one slot, for whoever bounds the size of the index's one allocation: 16 with
+  // 8-byte pointers, and with 4-byte ones where a 64-bit integer is 8-aligned (armhf); 12 where
+  // it is 4-aligned (i386).
+  static constexpr std::size_t slotBytes = sizeof(slot);
+  // Never more than the 16 bytes that README's figure for the memory of a variable counts.
+  static_assert(slotBytes <= 16);
 
  private:
-  struct slot {
-    std::uint64_t hash = 0;
-    valueObject* variable = nullptr;  // nullptr marks an empty slot
-  };
-
   void grow();
   // The probe for `name`, whose hash is `hash`, in a table that has slots.
   valueObject* probe(std::string_view name, std::uint64_t hash) const;
 
   hashKey key;
-  static_assert(sizeof(slot) == slotBytes);
-
   std::vector<slot> slots;  // slotsForNames(used) in size
   std::size_t used = 0;
 };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/temporaryFolder.h"
 #include "tests/timeBound.h"
@@ -72,6 +73,11 @@ inline pid_t startBinaryIn(const temporaryFolder& folder, const runOptions& opti
     allow(folder.path, perms::all);
     binary = copy.string();
   }
+#ifdef SCRIPTER_EMULATOR
+  // These tests run under an emulator, and the program is started through it too, so that no
+  // hook of the kernel's need hand the target's binaries to it. Made before the fork.
+  const std::vector<const char*> emulated = {SCRIPTER_EMULATOR, binary.c_str(), nullptr};
+#endif
   const pid_t child = fork();
   if (child == 0) {
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -104,7 +110,11 @@ inline pid_t startBinaryIn(const temporaryFolder& folder, const runOptions& opti
       setenv("GCOV_PREFIX", folder.path.c_str(), 1);
       if (setgid(*options.runAs) != 0 || setuid(*options.runAs) != 0) _exit(couldNotSwitchUser);
     }
+#ifdef SCRIPTER_EMULATOR
+    execvp(emulated[0], const_cast<char* const*>(emulated.data()));  // the emulator, on PATH
+#else
     execl(binary.c_str(), "scripter", static_cast<char*>(nullptr));
+#endif
     _exit(couldNotStartBinary);
   }
   return child;

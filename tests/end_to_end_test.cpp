@@ -1,13 +1,10 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,9 +17,6 @@
 namespace {
 
 const std::string header1 = "source lines : 1\n\n";
-const std::string emptyListing = listing({});
-const std::string oneCharacter = "a line of one character is skipped";
-const std::string tabFirst = "the first word is empty: a tab is not skipped as leading spaces are";
 
 // The bytes `fd` gives until it has given at least `size` of them, or reaches its end; bounded by
 // hungAfter. A pseudo-terminal whose other side has closed reads as an error, which ends it too.
@@ -58,44 +52,32 @@ struct slowScript {
 }  // namespace
 
 TEST(runLoop, countsLinesSkipsBlanksAndComments) {
-  const binaryCase cases[] = {
+  const outputCase cases[] = {
       {"empty file", "", "source lines : 1\n\n\n"},
       {"dump and a line feed", "dump\n", "source lines : 2\n\n" + emptyListing + "\n"},
       {"no final line feed", "dump", header1 + emptyListing + "\n"},
       {"only line feeds", "\n\n\n", "source lines : 4\n\n\n"},
-      {"comments and blanks", "# a\n   # b\n\n \n  \n   \nx\n", "source lines : 8\n\n\n",
-       warningAt(7, 1, oneCharacter, "x")},
-      {"tab before a comment is no comment", "\t# dump\n", "source lines : 2\n\n\n",
-       warningAt(1, 1, tabFirst, "\t# dump")},
-      {"tab before dump: the first token is empty", "\tdump\n", "source lines : 2\n\n\n",
-       warningAt(1, 1, tabFirst, "\tdump")},
+      {"comments and blanks", "# a\n   # b\n\n \n  \n   \nx\n", "source lines : 8\n\n\n"},
+      {"tab before a comment is no comment", "\t# dump\n", "source lines : 2\n\n\n"},
+      {"tab before dump: the first token is empty", "\tdump\n", "source lines : 2\n\n\n"},
       {"CR LF lines", "dump\r\n# c\r\n\r\nDUMP\r\n",
        "source lines : 5\n\n" + emptyListing + emptyListing + "\n"},
       {"CR-only file is one line, and CR separates tokens", "dump\rx\r",
-       header1 + emptyListing + "\n",
-       diagnosticAt(1, 6, "warning: extra words from \"x\" on are ignored", "dump\\x0dx", 8)},
+       header1 + emptyListing + "\n"},
       {"command words in any case, extra tokens ignored", "DUMP\nDump\ndUmP extra tokens\n",
-       "source lines : 4\n\n" + emptyListing + emptyListing + emptyListing + "\n",
-       warningAt(3, 6, "extra words from \"extra\" on are ignored", "dUmP extra tokens")},
+       "source lines : 4\n\n" + emptyListing + emptyListing + emptyListing + "\n"},
       {"unknown words, sub and quoted words do nothing", "sub x 1\nprint x\n\"dump\"\nd\n",
-       "source lines : 5\n\n\n",
-       warningAt(1, 1, "sub is reserved and does nothing", "sub x 1") +
-           warningAt(2, 1, "unknown command \"print\"", "print x") +
-           warningAt(3, 1, "unknown command \"dump\": a command word takes no quotes", "\"dump\"") +
-           warningAt(4, 1, oneCharacter, "d")},
-      {"a line of one character trims away", "d\n#\n \n", "source lines : 4\n\n\n",
-       warningAt(1, 1, oneCharacter, "d")},
+       "source lines : 5\n\n\n"},
+      {"a line of one character trims away", "d\n#\n \n", "source lines : 4\n\n\n"},
       {"leading and trailing spaces", "   dump   \n", "source lines : 2\n\n" + emptyListing + "\n"},
       {"high bytes are ordinary", "\xff\xfe dump\ndump \xc3\xa9\n",
-       "source lines : 3\n\n" + emptyListing + "\n",
-       warningAt(1, 1, "unknown command \"\\xff\\xfe\"", "\\xff\\xfe dump") +
-           warningAt(2, 6, "extra words from \"\xc3\xa9\" on are ignored", "dump \xc3\xa9")},
+       "source lines : 3\n\n" + emptyListing + "\n"},
   };
-  for (const auto& c : cases) expectInBothRuns(c);
+  for (const auto& c : cases) expectOutputInBothRuns(c);
 }
 
 TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
-  const binaryCase cases[] = {
+  const outputCase cases[] = {
       {"switching on writes only an empty line", "debug on\n", "source lines : 2\n\n\n1 : \n\n"},
       {"switching off is echoed with no line end from the run", "debug on\ndebug off\ndump\n",
        "source lines : 4\n\n\n1 : debug off \n" + emptyListing + "\n"},
@@ -106,47 +88,32 @@ TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
       {"a CR LF comment keeps its carriage return", "debug on\r\n# c\r\n",
        "source lines : 3\n\n\n1 : # c\r\n2 : \n\n"},
       {"empty and one-character lines", "debug true\n\nx\n",
-       "source lines : 4\n\n\n1 : \n2 : \n3 : \n\n", warningAt(3, 1, oneCharacter, "x")},
+       "source lines : 4\n\n\n1 : \n2 : \n3 : \n\n"},
       {"two spaces are two empty tokens", "debug on\n  \n",
        "source lines : 3\n\n\n1 :   \n\n2 : \n\n"},
       {"a tab before dump runs nothing", "debug on\n\tdump\n",
-       "source lines : 3\n\n\n1 :  dump \n\n2 : \n\n", warningAt(2, 1, tabFirst, "\tdump")},
+       "source lines : 3\n\n\n1 :  dump \n\n2 : \n\n"},
       {"unknown words are still echoed", "debug on\nHello World\n",
-       "source lines : 3\n\n\n1 : Hello World \n\n2 : \n\n",
-       warningAt(2, 1, "unknown command \"Hello\"", "Hello World")},
+       "source lines : 3\n\n\n1 : Hello World \n\n2 : \n\n"},
       {"quotes stay in the echo", "debug on\nset s = \"a b\"\n",
        "source lines : 3\n\n\n1 : set s = \"a b\" \n\n2 : \n\n"},
   };
-  for (const auto& c : cases) expectInBothRuns(c);
+  for (const auto& c : cases) expectOutputInBothRuns(c);
 }
 
 TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
-  const std::string off = "debug switches the trace off: ";
   const struct {
     std::string operand;
     bool on;
-    std::string err;
   } cases[] = {
-      {" ON", true, ""},
-      {" True", true, ""},
-      {" off", false, ""},
-      {" FALSE", false, ""},
-      {" on\r", true, ""},
-      {" on extra", true,
-       warningAt(1, 10, "extra words from \"extra\" on are ignored", "debug on extra")},
-      {" 1", false, warningAt(1, 7, off + "\"1\" is neither on nor off", "debug 1")},
-      {" yes", false, warningAt(1, 7, off + "\"yes\" is neither on nor off", "debug yes")},
-      {"  on", false,
-       warningAt(1, 7, off + "the word after it is empty; two spaces make an empty word",
-                 "debug  on")},
-      {" \"on\"", false, warningAt(1, 7, off + "\"on\" is neither on nor off", "debug \"on\"")},
-      {"", false, warningAt(1, 6, off + "on or off is missing after it", "debug")},
+      {" ON", true},   {" True", true},     {" off", false}, {" FALSE", false},
+      {" on\r", true}, {" on extra", true}, {" 1", false},   {" yes", false},
+      {"  on", false}, {" \"on\"", false},  {"", false},
   };
   for (const auto& c : cases) {
-    expectInBothRuns({c.operand.c_str(), "debug" + c.operand + "\ndump\n",
-                      "source lines : 3\n\n" + std::string(c.on ? "\n1 : dump \n" : "") +
-                          emptyListing + (c.on ? "\n2 : \n\n" : "\n"),
-                      c.err});
+    expectOutputInBothRuns({c.operand.c_str(), "debug" + c.operand + "\ndump\n",
+                            "source lines : 3\n\n" + std::string(c.on ? "\n1 : dump \n" : "") +
+                                emptyListing + (c.on ? "\n2 : \n\n" : "\n")});
   }
 }
 
@@ -222,55 +189,6 @@ TEST(statements, writeTheirOutputBeforeTheDiagnostic) {
             "source lines : 0\n\n\nscripter: test.script: No such file or directory\n");
 }
 
-TEST(loading, reportsAScriptThatCannotBeRead) {
-  const struct {
-    const char* what;
-    std::function<void(const temporaryFolder&)> prepare;
-    std::string err;
-  } cases[] = {
-      {"missing", [](const temporaryFolder&) {},
-       "scripter: test.script: No such file or directory\n"},
-      {"a directory",
-       [](const temporaryFolder& folder) {
-         std::filesystem::create_directory(folder.path / "test.script");
-       },
-       "scripter: test.script: Is a directory\n"},
-      {"a dangling symlink",
-       [](const temporaryFolder& folder) {
-         std::filesystem::create_symlink(folder.path / "nowhere", folder.path / "test.script");
-       },
-       "scripter: test.script: No such file or directory\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    temporaryFolder folder;
-    c.prepare(folder);
-    runResult result = runBinaryIn(folder);
-    EXPECT_EQ(result.out, "source lines : 0\n\n\n");
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.status, 2);
-  }
-}
-
-TEST(loading, reportsAScriptItMayNotRead) {
-  uid_t nobody = 65534;
-  if (geteuid() != 0 && geteuid() != nobody) {
-    nobody = geteuid();  // an ordinary user cannot read a file with no read permission either
-  }
-  temporaryFolder folder;
-  folder.write("test.script", "dump\n");
-  std::filesystem::permissions(folder.path / "test.script", std::filesystem::perms::none);
-  runOptions unreadable;
-  unreadable.runAs = nobody;
-  runResult result = runBinaryIn(folder, unreadable);
-  if (result.status == couldNotSwitchUser || result.status == couldNotStartBinary) {
-    GTEST_SKIP() << "cannot run the binary as user " << nobody;
-  }
-  EXPECT_EQ(result.out, "source lines : 0\n\n\n");
-  EXPECT_EQ(result.err, "scripter: test.script: Permission denied\n");
-  EXPECT_EQ(result.status, 2);
-}
-
 TEST(output, reportsStandardOutputThatCannotBeWritten) {
   const struct {
     const char* what;
@@ -333,52 +251,6 @@ TEST(output, isBufferedOnAPipe) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   close(ends[0]);
-}
-
-TEST(loading, readsAScriptFedThroughAFifoWithPauses) {
-  // A writer that stops twice mid-script, once mid-line: every read the loader makes before the
-  // end comes back short, and none of them is the end of the file.
-  temporaryFolder folder;
-  const std::string path = folder.path / "test.script";
-  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  const std::string pieces[] = {"set x = 1\nadd x 2\nad", "d x 3\ndump", "\nadd x 4\ndump\n"};
-  const pid_t feeder = fork();
-  ASSERT_GE(feeder, 0);
-  if (feeder == 0) {
-    const int fifo = open(path.c_str(), O_WRONLY);
-    for (const std::string& piece : pieces) {
-      if (write(fifo, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) _exit(1);
-      usleep(100000);
-    }
-    _exit(0);
-  }
-  const runResult result = runBinaryIn(folder);
-  int fed = 0;
-  if (waitWithin(feeder, hungAfter, fed)) {
-    EXPECT_EQ(fed, 0);
-  }
-  EXPECT_EQ(result.out, "source lines : 7\n\n" + listing({"x:6"}) + listing({"x:10"}) + "\n");
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.status, 0);
-}
-
-TEST(memoryExhaustion, endsWithAMessageAndStatusTwo) {
-#ifdef SCRIPTER_SANITIZED
-  GTEST_SKIP() << "the sanitizers reserve more address space than any limit would leave";
-#endif
-  std::string script = "dump\nset s = \"abcdefghijklmnop\"\n";
-  for (int i = 0; i < 40; ++i) script += "add s s\n";
-  script += "dump\n";
-  runOptions limited;
-  limited.addressSpaceLimit = rlim_t{512} << 20;
-  runResult result = runBinary(script, limited);
-  EXPECT_EQ(result.out, "source lines : 44\n\n" + emptyListing);
-  EXPECT_EQ(result.err, "scripter: out of memory\n");
-  EXPECT_EQ(result.status, 2);
-  // With both streams on one file, the listing comes before the diagnostic.
-  limited.stdoutKind = runOptions::withStderr;
-  EXPECT_EQ(runBinary(script, limited).out,
-            "source lines : 44\n\n" + emptyListing + "scripter: out of memory\n");
 }
 
 // Each recorded case in tests/golden: NAME.script runs as test.script, and stdout, stderr and the

@@ -8,12 +8,6 @@
 #include "tests/diagnosticText.h"
 #include "tests/listing.h"
 
-namespace {
-
-const std::string emptyListing = listing({});
-
-}  // namespace
-
 TEST(hostileInput, aMillionLineFeeds) {
   expectBinaryRun(
       {"a million line feeds", std::string(1000000, '\n'), "source lines : 1000001\n\n\n"});

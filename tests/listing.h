@@ -12,6 +12,9 @@ inline std::string listing(const std::vector<std::string>& lines) {
   return bytes + "----------------\n";
 }
 
+// The listing of a store that holds nothing.
+inline const std::string emptyListing = listing({});
+
 // The bytes that `vars` writes when it lists itself, to compare with listing()'s.
 inline std::string listingOf(const memory& vars) {
   std::string bytes;

@@ -9,7 +9,9 @@
 
 TEST(keyedHash, isSipHash13) {
   // Reference values of SipHash-1-3 under the key 00 01 ... 0f, from an independent
-  // implementation that gives the published SipHash-2-4 vectors with two and four rounds.
+  // implementation that gives the published SipHash-2-4 vectors with two and four rounds. They
+  // hold on big-endian machines too, where a word's bytes are put together one by one: CI runs
+  // this on s390x.
   const struct {
     std::string bytes;
     std::uint64_t hash;
@@ -24,6 +26,17 @@ TEST(keyedHash, isSipHash13) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
     EXPECT_EQ(keyedHash(c.bytes, fixedHashKey), c.hash);
+  }
+}
+
+TEST(keyedHash, readsANameAlikeAtEveryAlignment) {
+  // A name's bytes lie wherever its line put them, so a word may start at any address.
+  const std::string name = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (std::size_t offset = 1; offset < 8; ++offset) {
+    SCOPED_TRACE(offset);
+    const std::string shifted = std::string(offset, '.') + name;
+    EXPECT_EQ(keyedHash(std::string_view(shifted).substr(offset), fixedHashKey),
+              keyedHash(name, fixedHashKey));
   }
 }
 

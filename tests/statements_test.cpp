@@ -5,35 +5,31 @@
 #include <vector>
 
 #include "tests/bothRuns.h"
-#include "tests/diagnosticText.h"
 #include "tests/inProcessRun.h"
 #include "tests/listing.h"
 
 namespace {
 
-// A script whose last line is dump, and the listing that dump must print.
+// A script whose last line is dump, and the listing that dump must print. What the lines that do
+// nothing say, the warnings tables state.
 struct statementCase {
   const char* what;
   std::vector<std::string> lines;  // dump is added after them
   std::vector<std::string> listed;
-  std::string err = "";  // the warnings of the lines that do nothing
 };
 
 // In this process and end to end.
 void expectListing(const statementCase& c) {
   std::string script;
   for (const std::string& line : c.lines) script.append(line).append("\n");
-  expectInBothRuns(
+  expectOutputInBothRuns(
       {c.what, script + "dump\n",
-       "source lines : " + std::to_string(c.lines.size() + 2) + "\n\n" + listing(c.listed) + "\n",
-       c.err});
+       "source lines : " + std::to_string(c.lines.size() + 2) + "\n\n" + listing(c.listed) + "\n"});
 }
 
 }  // namespace
 
 TEST(setStatement, createsVariablesFromLiteralsInCreationOrder) {
-  const std::string none = "set creates nothing: ";
-  const std::string exists = "\"x\" already exists; set does not change it";
   const statementCase cases[] = {
       {"each literal",
        {"set a = 1", "set b = \"x y\"", "set c = -2147483648", "set d = \"\""},
@@ -44,35 +40,15 @@ TEST(setStatement, createsVariablesFromLiteralsInCreationOrder) {
       {"values that only look like numbers, and single quotes",
        {"set f = 007", "set g = +7", "set h = -0", "set i = 2147483648", "set j = 1e3",
         "set k = 'q'"},
-       {},
-       warningAt(1, 9, none + "\"007\" is no integer: an integer has no leading zeros",
-                 "set f = 007") +
-           warningAt(2, 9, none + "\"+7\" is no integer: an integer has no plus sign",
-                     "set g = +7") +
-           warningAt(3, 9, none + "\"-0\" is no integer: zero is written 0", "set h = -0") +
-           warningAt(4, 9, none + "\"2147483648\" is out of the 32-bit range of an integer",
-                     "set i = 2147483648") +
-           warningAt(5, 9, none + "\"1e3\" is no literal", "set j = 1e3") +
-           warningAt(6, 9, none + "'q' is no string: strings take double quotes", "set k = 'q'")},
+       {}},
       {"names are never checked",
        {"set 5 = -3", "set  = 7", "set \"q\"= 1"},
        {"5:-3", ":7", "\"q\":1"}},  // two spaces make the empty name
       {"a quoted digit is a string", {"set s = \"5\"", "add s \"6\""}, {"s:56"}},
-      {"an existing name keeps its value",
-       {"set x = 1", "set x = 2", "set x = \"s\""},
-       {"x:1"},
-       warningAt(2, 5, exists, "set x = 2") + warningAt(3, 5, exists, "set x = \"s\"")},
+      {"an existing name keeps its value", {"set x = 1", "set x = 2", "set x = \"s\""}, {"x:1"}},
       {"a name as the value creates nothing",
        {"set x = 1", "set y = x", "set z = 007", "set w =", "set v = +1", "set u =  5"},
-       {"x:1"},
-       warningAt(2, 9, none + "\"x\" is no literal", "set y = x") +
-           warningAt(3, 9, none + "\"007\" is no integer: an integer has no leading zeros",
-                     "set z = 007") +
-           warningAt(4, 8, none + "there is no value after \"=\"", "set w =") +
-           warningAt(5, 9, none + "\"+1\" is no integer: an integer has no plus sign",
-                     "set v = +1") +
-           warningAt(6, 9, none + "the value is empty; two spaces make an empty word",
-                     "set u =  5")},
+       {"x:1"}},
       {"a carriage return and a tab inside quotes",
        {"set s = \"a\rb\tc\"", "add s \"\r\t\""},
        {"s:a\rb\tc\r\t"}},
@@ -81,7 +57,6 @@ TEST(setStatement, createsVariablesFromLiteralsInCreationOrder) {
 }
 
 TEST(addStatement, addsAndAppendsFromLiteralsAndVariables) {
-  const std::string none = "add changes nothing: ";
   const statementCase cases[] = {
       {"integers",
        {"set i = 5", "add i 3", "add i -10", "set j = 100", "add i j"},
@@ -98,20 +73,7 @@ TEST(addStatement, addsAndAppendsFromLiteralsAndVariables) {
       {"mixed kinds, unknown sources and look-alike names change nothing",
        {"set i = 1", "set s = \"a\"", "add i \"x\"", "add s 5", "add i s", "add s i", "add i nope",
         "add i 007", "add i +1", "add i  1", "add i", "set i = 9", "set t = i"},
-       {"i:1", "s:a"},
-       warningAt(3, 7, none + "the integer \"i\" takes no string", "add i \"x\"") +
-           warningAt(4, 7, none + "the string \"s\" takes no integer", "add s 5") +
-           warningAt(5, 7, none + "\"i\" is an integer and \"s\" a string", "add i s") +
-           warningAt(6, 7, none + "\"s\" is a string and \"i\" an integer", "add s i") +
-           warningAt(7, 7, none + "\"nope\" is no variable", "add i nope") +
-           warningAt(8, 7, none + "\"007\" is no integer: an integer has no leading zeros",
-                     "add i 007") +
-           warningAt(9, 7, none + "\"+1\" is no integer: an integer has no plus sign", "add i +1") +
-           warningAt(10, 7, none + "the value is empty; two spaces make an empty word",
-                     "add i  1") +
-           warningAt(11, 6, none + "there is no value after \"i\"", "add i") +
-           warningAt(12, 5, "\"i\" already exists; set does not change it", "set i = 9") +
-           warningAt(13, 9, "set creates nothing: \"i\" is no literal", "set t = i")},
+       {"i:1", "s:a"}},
       {"a literal as the value is never the variable of that name",
        {"set 5 = 3", "set i = 1", "add i 5", "add 5 1"},
        {"5:4", "i:6"}},

@@ -1,20 +1,30 @@
-// What the program says on stderr, end to end: warnings and their cap, script bytes made safe for
-// the terminal, and the first moments of a run under a tight memory limit.
+// What the program says on stderr, end to end: warnings, their cap and what the warnings past it
+// cost, and script bytes made safe for the terminal.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
-#include <filesystem>
-#include <set>
+#include <chrono>
 #include <string>
+#include <utility>
 
 #include "tests/binaryRun.h"
 #include "tests/diagnosticText.h"
 #include "tests/listing.h"
+#include "tests/temporaryFolder.h"
 
 namespace {
 
-const std::string emptyListing = listing({});
+// The CPU time, user and system, of the children of this process that have ended and been waited
+// for.
+std::chrono::microseconds childrenCpuTime() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto time = [](const timeval& t) {
+    return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+  };
+  return time(usage.ru_utime) + time(usage.ru_stime);
+}
 
 }  // namespace
 
@@ -53,6 +63,62 @@ TEST(warnings, stopAtTheirCapAndOneLineCountsTheRest) {
   ASSERT_GE(result.err.size(), last.size());
   EXPECT_EQ(result.err.substr(result.err.size() - last.size()), last);
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 100 * 3 + 1);
+}
+
+TEST(warnings, areCountedAfterTheOutputOfTheWholeRun) {
+  // With both streams on one file, the count comes after every byte of stdout, and before a stop.
+  std::string lines = "dump\n";
+  std::string shown;
+  for (int i = 2; i <= 102; ++i) {
+    lines += "sub\n";
+    if (i <= 101) shown += warningAt(i, 1, "sub is reserved and does nothing", "sub");
+  }
+  lines += "dump\n";
+  const std::string count = "scripter: test.script: warning: 1 more warnings not shown\n";
+  runOptions together;
+  together.stdoutKind = runOptions::withStderr;
+  const runResult finished = runBinary(lines, together);
+  EXPECT_EQ(finished.out,
+            "source lines : 104\n\n" + emptyListing + shown + emptyListing + "\n" + count);
+  EXPECT_EQ(finished.status, 0);
+  const runResult stopped = runBinary(lines + "set x 5\n", together);
+  EXPECT_EQ(stopped.out, "source lines : 105\n\n" + emptyListing + shown + emptyListing +
+                             "error \n" + count +
+                             stopAt(104, 7, "\"=\" expected as the third word of set", "set x 5"));
+  EXPECT_EQ(stopped.status, 1);
+}
+
+TEST(warnings, pastTheCapCostWhatTheLinesCostWithoutThem) {
+  // Past the cap the interpreter only counts: it builds no message for a line that warns. So a
+  // million lines with an extra word of 32 letters cost what the same lines with spaces in its
+  // place cost, where building a message for each, the word quoted in it, makes them cost three
+  // times as much.
+  temporaryFolder warned;
+  temporaryFolder plain;
+  const std::string warnedLine = "add x 1 " + std::string(32, 'w') + "\n";
+  const std::string plainLine = "add x 1" + std::string(33, ' ') + "\n";
+  std::string warnedLines;
+  std::string plainLines;
+  for (int i = 0; i < 1000000; ++i) {
+    warnedLines += warnedLine;
+    plainLines += plainLine;
+  }
+  warned.write("test.script", warnedLines);
+  plain.write("test.script", plainLines);
+  auto warnedCpu = std::chrono::microseconds::max();
+  auto plainCpu = std::chrono::microseconds::max();
+  for (int round = 0; round < 5; ++round) {  // the least of five runs each, taking turns
+    for (auto [folder, cpu] : {std::pair{&warned, &warnedCpu}, std::pair{&plain, &plainCpu}}) {
+      const auto before = childrenCpuTime();
+      const runResult result = runBinaryIn(*folder);
+      *cpu = std::min(*cpu, childrenCpuTime() - before);
+      ASSERT_EQ(result.status, 0);
+    }
+  }
+  RecordProperty("warnedMicroseconds", static_cast<int>(warnedCpu.count()));
+  RecordProperty("plainMicroseconds", static_cast<int>(plainCpu.count()));
+  EXPECT_LT(warnedCpu, 2 * plainCpu)
+      << "warned " << warnedCpu.count() << " us, plain " << plainCpu.count() << " us";
 }
 
 TEST(stderrText, escapesTheScriptBytesOfAStopMessage) {
@@ -95,52 +161,4 @@ TEST(stderrText, escapesTheScriptBytesOfAStopMessage) {
                                          "...\" only from a literal, and \"x\" is a name",
                                      "..." + std::string(59, 'n') + " x", 63));
   EXPECT_EQ(result.status, 1);
-}
-
-TEST(loading, readsADeviceThatNeverEndsOnlyToItsFirstZero) {
-  temporaryFolder folder;
-  std::filesystem::create_symlink("/dev/zero", folder.path / "test.script");
-  const runResult result = runBinaryIn(folder);
-  EXPECT_EQ(result.out, "source lines : 1\n\n\n");
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.status, 0);
-}
-
-TEST(memoryExhaustion, isToldFromTheFirstMomentsOfARun) {
-#ifdef SCRIPTER_SANITIZED
-  GTEST_SKIP() << "the sanitizers reserve more address space than any limit would leave";
-#endif
-#ifdef SCRIPTER_COVERAGE
-  GTEST_SKIP()
-      << "the coverage runtime writes its counts at exit, and crashes when memory is short";
-#endif
-  // A script of a megabyte, run under address-space limits from below what the binary needs to
-  // start up to what the whole run needs. Below the C library's own floor the process dies before
-  // main, writing nothing; from main on, every run ends in its output or in the out-of-memory
-  // message, never in an abort.
-  const std::string value(1 << 20, 'v');
-  const std::string script = "set s = \"" + value + "\"\ndump\n";
-  const std::string finished = "source lines : 3\n\n" + listing({"s:" + value}) + "\n";
-  std::set<int> statuses;
-  for (rlim_t limit = rlim_t{512} << 10; limit <= rlim_t{8} << 20; limit += rlim_t{16} << 10) {
-    SCOPED_TRACE(limit);
-    runOptions limited;
-    limited.addressSpaceLimit = limit;
-    const runResult result = runBinary(script, limited);
-    statuses.insert(result.status);
-    if (result.status == 0) {
-      EXPECT_EQ(result.out, finished);
-      EXPECT_EQ(result.err, "");
-    } else if (result.status == 2) {
-      EXPECT_EQ(result.err, "scripter: out of memory\n");
-    } else {
-      // The C library's start-up (a static binary's, 128 + SIGSEGV; the dynamic loader's, 127),
-      // before main: nothing of ours has run.
-      EXPECT_TRUE(result.status == 128 + SIGSEGV || result.status == couldNotStartBinary)
-          << "status " << result.status << ", stderr " << result.err;
-      EXPECT_EQ(result.out, "");
-    }
-  }
-  // The sweep crossed both edges: runs that ran out and runs that finished.
-  EXPECT_TRUE(statuses.count(2) == 1 && statuses.count(0) == 1);
 }

@@ -14,8 +14,9 @@
 #include <thread>
 
 // How long a child, a thread or a wait may take before the test calls it hung and fails. It is
-// generous, for the sanitizers and a loaded machine: the slowest cases take well under a second.
-#ifdef SCRIPTER_SANITIZED
+// generous, for the sanitizers, an emulator and a loaded machine: the slowest cases take well
+// under a second natively, and a few seconds under qemu.
+#if defined(SCRIPTER_SANITIZED) || defined(SCRIPTER_EMULATOR)
 constexpr std::chrono::seconds hungAfter{60};
 #else
 constexpr std::chrono::seconds hungAfter{20};

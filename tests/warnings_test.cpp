@@ -1,50 +1,43 @@
 // Lines that do nothing, or less than they say: the interpreter hands one warning for each to its
-// sink, pointing at the word that explains it, and runs on as without the warning.
+// sink, pointing at the word that explains it, and runs on as without the warning. Each table is
+// walked in this process and end to end, where stderr shows the same warnings.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "interpreter/scripter.h"
+#include "io/diagnostic.h"
 #include "io/writer.h"
+#include "tests/binaryRun.h"
+#include "tests/bothRuns.h"
 #include "tests/inProcessRun.h"
 #include "tests/listing.h"
 
 namespace {
 
-// Runs a script text in a fresh scripter and keeps its output and its warnings, each as
-// "LINE:COLUMN: MESSAGE".
-struct warnedRun {
-  explicit warnedRun(std::string text)
-      : script(out, [this](const scriptWarning& w) {
-          warnings.push_back(std::to_string(w.lineNumber) + ":" + std::to_string(w.column) + ": " +
-                             w.message);
-          lines.emplace_back(w.line);
-          return true;
-        }) {
-    script.loadString(std::move(text));
-    stop = script.run();
-  }
-
-  std::string output;
-  writer out{output};
-  std::vector<std::string> warnings;
-  std::vector<std::string> lines;  // the line each warning quotes
-  scripter script;
-  stopOrNone stop;
-};
-
+// A script that runs to its end, and its warnings, each as "LINE:COLUMN: MESSAGE".
 struct warningCase {
   const char* what;
   std::string script;
   std::vector<std::string> warnings;
 };
 
+// In this process, with a sink and with none, and end to end: the warnings are the row's, and
+// stdout and the status are what they are when nobody is warned.
 void expectWarnings(const warningCase& c) {
   SCOPED_TRACE(c.what);
-  const warnedRun run(c.script);
-  EXPECT_EQ(run.warnings, c.warnings);
-  EXPECT_FALSE(run.stop);
+  const inProcessRun silent(c.script, inProcessRun::noSink);
+  const inProcessRun warned(c.script);
+  EXPECT_EQ(warned.warnings, c.warnings);
+  EXPECT_EQ(warned.output, silent.output);
+  EXPECT_FALSE(warned.stop);
+  EXPECT_FALSE(silent.stop);
+  SCOPED_TRACE("end to end");
+  const runResult result = runBinary(c.script);
+  EXPECT_EQ(result.out, silent.output);
+  EXPECT_EQ(result.err, warningsShown(c.script, c.warnings));
+  EXPECT_EQ(result.status, 0);
 }
 
 }  // namespace
@@ -59,29 +52,59 @@ TEST(warnings, nameTheCommandWordThatIsNone) {
         "4:1: unknown command \"degub\"; did you mean \"debug\"?",
         "5:1: unknown command \"DMP\"; did you mean \"dump\"?"}},  // letter case ignored
       {"too far from every word for a hint, and the reserved word never offered",
-       "print x\nab 1\nsb\n  dumpster\n",
+       "print x\nab 1\nsb\n  dumpster\nHello World\n",
        {"1:1: unknown command \"print\"", "2:1: unknown command \"ab\"",
-        "3:1: unknown command \"sb\"", "4:3: unknown command \"dumpster\""}},
+        "3:1: unknown command \"sb\"", "4:3: unknown command \"dumpster\"",
+        "5:1: unknown command \"Hello\""}},
       {"sub is reserved",
        "sub x 1\nSUB\n",
        {"1:1: sub is reserved and does nothing", "2:1: sub is reserved and does nothing"}},
-      {"a tab is not skipped",
-       "\tdump\n  \tset x = 1\n",
+      {"a tab is not skipped, before a command word or a comment",
+       "\tdump\n  \tset x = 1\n\t# dump\n",
        {"1:1: the first word is empty: a tab is not skipped as leading spaces are",
-        "2:3: the first word is empty: a tab is not skipped as leading spaces are"}},
+        "2:3: the first word is empty: a tab is not skipped as leading spaces are",
+        "3:1: the first word is empty: a tab is not skipped as leading spaces are"}},
+      {"a carriage return first",
+       "\rdump\n \rset x = 1\n",
+       {"1:1: the first word is empty: the line starts with a carriage return",
+        "2:2: the first word is empty: the line starts with a carriage return"}},
       {"a byte order mark",
        "\xef\xbb\xbf"
        "dump\n\xef\xbb\xbfnone\n",
        {"1:1: a byte order mark comes before \"dump\"; save the file without it",
         "2:1: unknown command \"none\" after a byte order mark"}},
-      {"a command word in quotes",
-       "\"dump\"\n'set' x = 1\n",
+      {"a command word in quotes, and a quoted word that is none",
+       "\"dump\"\n'set' x = 1\n\"print\"\n",
        {"1:1: unknown command \"dump\": a command word takes no quotes",
-        "2:1: unknown command 'set'; did you mean \"set\"?"}},
+        "2:1: unknown command 'set'; did you mean \"set\"?", "3:1: unknown command \"print\""}},
       {"a line of one character",
        "x\nd\r\n",
        {"1:1: a line of one character is skipped",
         "2:1: unknown command \"d\""}},  // d and a carriage return are two
+      {"bytes that are no text, escaped",
+       "\xff\xfe dump\n",
+       {"1:1: unknown command \"\\xff\\xfe\""}},
+  };
+  for (const auto& c : cases) expectWarnings(c);
+}
+
+TEST(warnings, offerTheNearestCommandWithinTwoEdits) {
+  const warningCase cases[] = {
+      {"seven letters are two past debug; eight are too many",
+       "debuggg\nDEBUGGG\ndebugggg\n",
+       {"1:1: unknown command \"debuggg\"; did you mean \"debug\"?",
+        "2:1: unknown command \"DEBUGGG\"; did you mean \"debug\"?",
+        "3:1: unknown command \"debugggg\""}},
+      {"two edits in a four-letter word, not in a three-letter one",
+       "dxmx\nadxx\nsxx\n",
+       {"1:1: unknown command \"dxmx\"; did you mean \"dump\"?",
+        "2:1: unknown command \"adxx\"; did you mean \"add\"?", "3:1: unknown command \"sxx\""}},
+      {"a swap and another edit, before it or after it",
+       "udmpp\nxdupm\nudpm\nstex\n",
+       {"1:1: unknown command \"udmpp\"; did you mean \"dump\"?",
+        "2:1: unknown command \"xdupm\"; did you mean \"dump\"?",
+        "3:1: unknown command \"udpm\"; did you mean \"dump\"?",
+        "4:1: unknown command \"stex\"; did you mean \"set\"?"}},
   };
   for (const auto& c : cases) expectWarnings(c);
 }
@@ -100,11 +123,16 @@ TEST(warnings, sayWhySetCreatesNothing) {
         "3:9: set creates nothing: \"-0\" is no integer: zero is written 0",
         "4:9: set creates nothing: \"2147483648\" is out of the 32-bit range of an integer",
         "5:9: set creates nothing: \"-2147483649\" is out of the 32-bit range of an integer"}},
+      {"a lone sign is a name",
+       "set a = -\nset b = +\n",
+       {"1:9: set creates nothing: \"-\" is no literal",
+        "2:9: set creates nothing: \"+\" is no literal"}},
       {"strings that are none",
-       "set a = 'x'\nset b = \"open\nset c = \"it's\"\n",
+       "set a = 'x'\nset b = \"open\nset c = \"it's\"\nset d = 'a b'\n",
        {"1:9: set creates nothing: 'x' is no string: strings take double quotes",
         "2:9: set creates nothing: \"open is no string: its quote is never closed",
-        "3:9: set creates nothing: \"it' is no string: a single quote closes it"}},
+        "3:9: set creates nothing: \"it' is no string: a single quote closes it",
+        "4:9: set creates nothing: 'a b' is no string: strings take double quotes"}},
       {"an empty value and a missing one",
        "set a =  5\nset b =\nset c =\t\t5\nset d = \r\n",
        {"1:9: set creates nothing: the value is empty; two spaces make an empty word",
@@ -129,10 +157,11 @@ TEST(warnings, sayWhyAddChangesNothing) {
         "5:7: add changes nothing: \"i\" is an integer and \"s\" a string",
         "6:7: add changes nothing: \"s\" is a string and \"i\" an integer"}},
       {"from a name that is no variable",
-       "set i = 1\nadd i nope\nadd i 007\nadd i 'x'\n",
+       "set i = 1\nadd i nope\nadd i 007\nadd i 'x'\nadd i +1\n",
        {"2:7: add changes nothing: \"nope\" is no variable",
         "3:7: add changes nothing: \"007\" is no integer: an integer has no leading zeros",
-        "4:7: add changes nothing: 'x' is no string: strings take double quotes"}},
+        "4:7: add changes nothing: 'x' is no string: strings take double quotes",
+        "5:7: add changes nothing: \"+1\" is no integer: an integer has no plus sign"}},
       {"an empty value and a missing one",
        "set i = 1\nadd i  1\nadd i\nadd i \r\n",
        {"2:7: add changes nothing: the value is empty; two spaces make an empty word",
@@ -147,10 +176,11 @@ TEST(warnings, sayWhenDebugSwitchesTheTraceOffByDefault) {
   const warningCase cases[] = {
       {"on, true, off and false in any case are meant", "debug ON\ndebug off\ndebug FALSE\n", {}},
       {"any other word",
-       "debug 1\ndebug yes\ndebug \"on\"\n",
+       "debug 1\ndebug yes\ndebug \"on\"\ndebug 'on'\n",
        {"1:7: debug switches the trace off: \"1\" is neither on nor off",
         "2:7: debug switches the trace off: \"yes\" is neither on nor off",
-        "3:7: debug switches the trace off: \"on\" is neither on nor off"}},
+        "3:7: debug switches the trace off: \"on\" is neither on nor off",
+        "4:7: debug switches the trace off: 'on' is neither on nor off"}},
       {"an empty word and none",
        "debug  on\ndebug\n",
        {"1:7: debug switches the trace off: the word after it is empty; two spaces make an empty "
@@ -164,10 +194,19 @@ TEST(warnings, nameTheFirstExtraWord) {
   const std::string spaces(1000, ' ');
   const warningCase cases[] = {
       {"after each statement",
-       "add x 1 2\nset y = 1 2\ndump all\ndebug off now\n",
+       "add x 1 2\nset y = 1 2\ndump all\ndebug off now\ndebug on extra\n",
        {"1:9: extra words from \"2\" on are ignored", "2:11: extra words from \"2\" on are ignored",
         "3:6: extra words from \"all\" on are ignored",
-        "4:11: extra words from \"now\" on are ignored"}},
+        "4:11: extra words from \"now\" on are ignored",
+        "5:10: extra words from \"extra\" on are ignored"}},
+      {"a word glued after a closing quote, and one after a space",
+       "set s = \"a\"b\nset t = \"a\" b\n",
+       {"1:12: extra words from \"b\" on are ignored",
+        "2:13: extra words from \"b\" on are ignored"}},
+      {"after a carriage return that is no line end, and in UTF-8 as it is",
+       "dump\rx\r\ndump \xc3\xa9\n",
+       {"1:6: extra words from \"x\" on are ignored",
+        "2:6: extra words from \"\xc3\xa9\" on are ignored"}},
       {"empty words are no extra words: trailing separators, a CR LF line",
        "set x = 1  \r\nadd x 1 \r\ndump\t\r\n",
        {}},
@@ -187,13 +226,17 @@ TEST(warnings, areNotGivenForLinesThatDoWhatTheySay) {
                   "\n \n  \n \t \n\r\n#\n# note\n  # note\nset x = 1\nset s = \"a\"\nadd x 2\n"
                   "add s s\nadd n 5\nset  = 1\nset 5 = 2\ndump\ndebug on\ndebug off\n",
                   {}});
+  // A line of one separator is blank, as a line of separators is.
+  expectWarnings({"a tab alone, a carriage return alone, separators alone",
+                  "\t\n\r\n \t\n\t\r\n\t\t\n \r \n",
+                  {}});
 }
 
 TEST(warnings, changeNothingThatTheRunWrites) {
   // The same script with and without a sink: the same bytes and the same store.
   const std::string script = "sett x = 1\ndebug on\nset x = 1.5\nadd y 1 2\nsub\ndump\n";
-  const warnedRun warned(script);
-  const inProcessRun silent(script);
+  const inProcessRun warned(script);
+  const inProcessRun silent(script, inProcessRun::noSink);
   EXPECT_FALSE(silent.stop);
   EXPECT_EQ(warned.output, silent.output);
   EXPECT_EQ(warned.warnings.size(), 4u);
@@ -223,6 +266,10 @@ TEST(stops, sayWhatMadeAWordEmpty) {
       {"add with an empty name", "add  x 3", 6,
        "add creates \"\" only from a literal, and \"x\" is a name; the name is empty: two spaces "
        "make an empty word"},
+      // The value's reason says why words are empty; the empty name is not told again.
+      {"add with an empty name and an empty value", "add   3", 6,
+       "add creates \"\" only from a literal, and the value is empty; two spaces make an empty "
+       "word"},
       {"add with an empty name and no value", "add \t", 6,
        "add creates \"\" only from a literal, and there is no value after \"\"; the name is empty: "
        "a space and a tab make an empty word"},
@@ -233,11 +280,19 @@ TEST(stops, sayWhatMadeAWordEmpty) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const warnedRun run(c.script);
+    const inProcessRun run(c.script);
     ASSERT_TRUE(run.stop);
+    EXPECT_EQ(run.stop->lineNumber, 1u);
     EXPECT_EQ(run.stop->column, c.column);
     EXPECT_EQ(run.stop->reason, c.reason);
     EXPECT_EQ(run.warnings, std::vector<std::string>{});
+    SCOPED_TRACE("end to end");
+    const runResult result = runBinary(c.script);
+    EXPECT_EQ(result.out, run.output);
+    const std::string line = c.script.substr(0, c.script.find('\n'));
+    EXPECT_EQ(result.err, "scripter: test.script:1:" + std::to_string(c.column) + ": " + c.reason +
+                              "\n" + showColumn(1, line, c.column));
+    EXPECT_EQ(result.status, 1);
   }
 }
 
@@ -253,5 +308,5 @@ TEST(warnings, areOnlyCountedOnceTheSinkTakesNoMore) {
   EXPECT_FALSE(script.run());
   EXPECT_EQ(taken, (std::vector<std::uint64_t>{1, 2}));
   EXPECT_EQ(script.warningCount(), 5u);
-  EXPECT_EQ(output, "source lines : 7\n\n" + listing({}) + "\n");
+  EXPECT_EQ(output, "source lines : 7\n\n" + emptyListing + "\n");
 }
