@@ -27,3 +27,7 @@ inline std::string stopAt(std::uint64_t lineNumber, std::size_t column, const st
                           const std::string& shownLine) {
   return diagnosticAt(lineNumber, column, message, shownLine, column - 1);
 }
+
+// What a warning about a first word near no command word adds after the word.
+inline const std::string nearNone =
+    "; the commands are set, add, dump and debug, and a comment starts with #";

@@ -28,8 +28,9 @@ TEST(hostileInput, aMillionEmptyTokensOnOneTracedLine) {
        "debug on\nw" + spaces + "x\nw\t" + spaces + "x\n",
        "source lines : 4\n\n\n1 : w" + spaces + "x \n\n2 : w " + spaces + "x \n\n3 : \n\n",
        // w is no command; the excerpt is cut to its window, a tab taking eight columns of it.
-       warningAt(2, 1, "unknown command \"w\"", std::string("w").append(119, ' ').append("...")) +
-           warningAt(3, 1, "unknown command \"w\"",
+       warningAt(2, 1, "unknown command \"w\"" + nearNone,
+                 std::string("w").append(119, ' ').append("...")) +
+           warningAt(3, 1, "unknown command \"w\"" + nearNone,
                      std::string("w\t").append(111, ' ').append("..."))});
 }
 
@@ -53,6 +54,7 @@ TEST(hostileInput, anUnclosedQuoteAtTheEndOfTheFile) {
        "source lines : 4\n\n" + listing({"t:"}) + "\n",
        warningAt(1, 9, "set creates nothing: \"ab is no string: its quote is never closed",
                  "set s = \"ab") +
+           warningAt(2, 7, "a lone quote is the empty string; write \"\" for it", "add t \"") +
            warningAt(4, 9, "set creates nothing: \"open is no string: its quote is never closed",
                      "set u = \"open")});
 }
@@ -60,7 +62,9 @@ TEST(hostileInput, anUnclosedQuoteAtTheEndOfTheFile) {
 TEST(hostileInput, aCarriageReturnOnlyFileIsOneLine) {
   // The one line is debug on followed by ignored tokens: the trace gives it its line end.
   expectBinaryRun({"carriage returns only", "debug on\rdump\r\r\r", "source lines : 1\n\n\n\n",
-                   diagnosticAt(1, 10, "warning: extra words from \"dump\" on are ignored",
+                   diagnosticAt(1, 10,
+                                "warning: extra words from \"dump\" on are ignored: a carriage "
+                                "return alone does not end a line",
                                 "debug on\\x0ddump\\x0d\\x0d", 12)});
 }
 
