@@ -94,6 +94,9 @@ class scripter {
   const memory& getVars() const { return *vars; }
 
  private:
+  // add to a name that is no variable: it creates one from a literal, or stops the run. Apart
+  // from add, whose every line runs the rest, so that the common path stays small.
+  [[gnu::noinline]] lineFinding addToNone(const tokenList& tokens);
   // The stages of a line.
   stopOrNone runStep();
   // What a line with tokens came to, its statement run.

@@ -60,19 +60,7 @@ lineFinding scripter::method_add(const tokenList& tokens) {
   } else {
     target = vars->getMemoryPointer(name);
   }
-  if (target == nullptr) {
-    // A name that differs from one that exists in letter case alone is likely that one, mistyped.
-    const valueObject* lookalike = name.empty() ? nullptr : vars->getFoldedMatch(name);
-    if (createFromLiteral(*vars, name, value)) {
-      if (lookalike != nullptr) return {fault::caseVariant, name, false, lookalike->getName()};
-      return created(name, value);
-    }
-    out.write("don't hav name : ");
-    out.write(name);
-    out.lineEnd();
-    vars->dump(out);
-    return {fault::addFromName, tokens.size() < 2 ? name : value};
-  }
+  if (target == nullptr) return addToNone(tokens);
 
   // Mixed kinds, and a source that does not exist, leave the target as it is.
   const bool targetIsInteger = target->getType() == valueObject::intKind;
@@ -99,4 +87,20 @@ lineFinding scripter::method_add(const tokenList& tokens) {
     *static_cast<stringObject*>(target) += *static_cast<const stringObject*>(source);
   }
   return {};
+}
+
+lineFinding scripter::addToNone(const tokenList& tokens) {
+  const std::string_view name = operand(tokens, 1);
+  const std::string_view value = operand(tokens, 2);
+  // A name that differs from one that exists in letter case alone is likely that one, mistyped.
+  const valueObject* lookalike = name.empty() ? nullptr : vars->getFoldedMatch(name);
+  if (createFromLiteral(*vars, name, value)) {
+    if (lookalike != nullptr) return {fault::caseVariant, name, false, lookalike->getName()};
+    return created(name, value);
+  }
+  out.write("don't hav name : ");
+  out.write(name);
+  out.lineEnd();
+  vars->dump(out);
+  return {fault::addFromName, tokens.size() < 2 ? name : value};
 }
