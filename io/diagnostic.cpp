@@ -194,10 +194,14 @@ std::string escapeForTerminal(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const char c = text[at];
-    if (c >= 0x20 && c <= 0x7e) {
-      escaped += c;
-      ++at;
+    // A run of printable ASCII, most of a message, is appended in one piece.
+    std::size_t printable = at;
+    while (printable < text.size() && text[printable] >= 0x20 && text[printable] <= 0x7e) {
+      ++printable;
+    }
+    if (printable != at) {
+      escaped.append(text, at, printable - at);
+      at = printable;
       continue;
     }
     const std::size_t length = utf8Length(text, at);
