@@ -32,7 +32,8 @@
 // only while a script runs: the fuzzer's own tables are larger. It is small, so that no input
 // spends the fuzzer's time copying megabytes, yet large enough for the index of every variable
 // that an input of fuzz/run's -max_len bytes can create: one a line at most, and no line that
-// creates one is shorter than "add a 1" and its line feed.
+// creates one is shorter than "add a 1" and its line feed, but for the one variable whose name is
+// empty (the index grows by powers of two, with room to spare for it).
 namespace {
 constexpr std::size_t maxInputBytes = SCRIPTER_FUZZ_MAX_LEN;  // fuzz/max_len
 constexpr std::size_t shortestCreatingLine = 8;               // "add a 1\n"

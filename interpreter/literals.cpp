@@ -29,7 +29,7 @@ int scripter::getTarkenType(std::string_view token) {
 }
 
 std::int32_t scripter::getInt(std::string_view token) {
-  // Accumulated as a negative number, which reaches the one value that has no positive twin.
+  // Accumulated in 64 bits, where the digits of -2147483648 fit as they do not in 32.
   const bool negative = token.front() == '-';
   std::int64_t value = 0;
   for (char c : token.substr(negative ? 1 : 0)) value = value * 10 - (c - '0');

@@ -2,6 +2,7 @@
 // quoted(), which escapes them for a terminal; the report gives them their form.
 #include "interpreter/messages.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 
@@ -154,9 +155,14 @@ std::string setWithoutEquals(const lineContext& context) {
     return reason + hint;
   }
   if (tokens.size() == 2) {
+    // A name, "=" and a value glued into one word: one "=" with something on each side, and no
+    // quote, which would make the split another line than the one meant.
     const std::string_view word = tokens[1];
     const std::size_t equals = word.find('=');
-    if (equals != std::string_view::npos && equals > 0) {
+    const bool glued = equals != std::string_view::npos && equals > 0 && equals + 1 < word.size() &&
+                       word.find('=', equals + 1) == std::string_view::npos &&
+                       std::none_of(word.begin(), word.end(), isQuote);
+    if (glued) {
       return reason + "; words are separated by spaces: write " +
              suggestion({"set", word.substr(0, equals), "=", word.substr(equals + 1)});
     }

@@ -97,6 +97,7 @@ std::vector<std::string> scripter::split(std::string_view text, std::string_view
 void scripter::init() {
   cursor = lineCursor{};
   debugOn = false;
+  tracer.restart();
 }
 
 stopOrNone scripter::run() {
@@ -124,6 +125,7 @@ stopOrNone scripter::runStep() {
     // A line of one character, a typo that is easy to miss, is told; blank lines are not.
     const std::string_view written = cursor.line;
     if (written.size() == 1 && written != "#" && !isSeparator(written[0])) {
+      lineTokens.clear();  // the line has none
       warn({fault::oneCharacterLine, written}, lineTokens);
     }
     return std::nullopt;

@@ -24,6 +24,11 @@ class trace {
   void lineEnd();
   // The next line's number: every line counts, traced or not.
   void advance();
+  // Back to line 0, for a script loaded afresh.
+  void restart() {
+    first = sizeof digits - 1;
+    digits[first] = '0';
+  }
 
  private:
   writer& out;

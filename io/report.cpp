@@ -32,8 +32,10 @@ constexpr int nameLength = static_cast<int>(programName.size());
 bool report::warning(std::uint64_t lineNumber, std::size_t column, std::string_view message,
                      std::string_view line) {
   if (shown >= cap) return false;
-  ++shown;
+  // Counted once shown: a warning whose text could not be built, memory being short, is among
+  // those the count line tells.
   aboutLine(severity::warning, lineNumber, column, message, line);
+  ++shown;
   return shown < cap;
 }
 
@@ -64,24 +66,27 @@ void report::outOfMemory(std::uint64_t warnings) {
 
 void report::writeError(int errorNumber) {
   // strerror's text is the C library's own, in its own buffer: nothing to allocate.
+  fixedText message;
   fixedText into;
-  const std::string_view text = format(into, "%.*s: write error: %s\n", nameLength,
-                                       programName.data(), std::strerror(errorNumber));
-  const std::size_t prefix = programName.size() + 2;
-  sink({severity::failure, 0, 0, text.substr(prefix, text.size() - prefix - 1)}, text);
+  const std::string_view said = format(message, "write error: %s\n", std::strerror(errorNumber));
+  const std::string_view reason = said.substr(0, said.size() - 1);
+  sink({severity::failure, 0, 0, reason},
+       format(into, "%.*s: %.*s\n", nameLength, programName.data(), static_cast<int>(reason.size()),
+              reason.data()));
 }
 
 void report::tellNotShown(std::uint64_t warnings) {
   if (notShownTold || warnings <= shown) return;
   notShownTold = true;
+  fixedText message;
   fixedText into;
-  const std::string_view text =
-      format(into, "%.*s: %.*s: warning: %llu more warnings not shown\n", nameLength,
-             programName.data(), static_cast<int>(file.size()), file.data(),
-             static_cast<unsigned long long>(warnings - shown));
-  constexpr std::string_view marker = ": warning: ";
-  const std::size_t message = text.find(marker) + marker.size();
-  sink({severity::warning, 0, 0, text.substr(message, text.size() - message - 1)}, text);
+  const std::string_view said = format(message, "%llu more warnings not shown\n",
+                                       static_cast<unsigned long long>(warnings - shown));
+  const std::string_view count = said.substr(0, said.size() - 1);
+  sink({severity::warning, 0, 0, count},
+       format(into, "%.*s: %.*s: warning: %.*s\n", nameLength, programName.data(),
+              static_cast<int>(file.size()), file.data(), static_cast<int>(count.size()),
+              count.data()));
 }
 
 void report::aboutLine(severity level, std::uint64_t lineNumber, std::size_t column,

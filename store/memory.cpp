@@ -1,13 +1,20 @@
 // The links from head along nextNode are exactly count, in creation order, ending at tail, and
 // the variable of the link at position i has the address i. firstByName holds, for each name in
-// the list, the variable of the first link with that name, and nothing else.
+// the list, the variable of the first link with that name, and nothing else. anyCapital is true
+// exactly when some name in the list holds a letter A to Z; byFoldedName indexes a prefix of it.
 #include "store/memory.h"
+
+#include <algorithm>
 
 #include "io/writer.h"
 
 namespace {
 
 constexpr std::string_view rule = "----------------";
+
+bool hasCapital(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
 
 #ifdef SCRIPTER_FIXED_HASH_KEY
 hashKey storeKey() { return fixedHashKey; }
@@ -54,6 +61,7 @@ void memory::add(ownedVariable object) {
   auto link = std::make_unique<memory_node>(std::move(object));
   firstByName.insert(link->get());
   memory_node* appended = link.release();
+  anyCapital = anyCapital || hasCapital(appended->get()->getName());
   if (head == nullptr) {
     head = appended;
   } else {
@@ -74,6 +82,9 @@ valueObject* memory::getMemoryPointer(std::string_view name) const {
 }
 
 const valueObject* memory::getFoldedMatch(std::string_view name) const {
+  // Two names that fold alike but differ hold a capital between them: while no name has one,
+  // there is nothing to find, and nothing to index.
+  if (!anyCapital && !hasCapital(name)) return nullptr;
   return byFoldedName.find(head, name);
 }
 

@@ -78,4 +78,5 @@ class memory {
   std::uint32_t count = 0;
   nameIndex firstByName;
   mutable foldedNames byFoldedName;
+  bool anyCapital = false;  // some name holds a letter A to Z
 };

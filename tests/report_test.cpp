@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -122,4 +123,25 @@ TEST(report, escapesScriptBytesInTheRecordAsInTheText) {
   EXPECT_EQ(sink.text, warningAt(3, 1, "unknown command \"\\x1b[2J\"", "\\x1b[2J") +
                            stopAt(4, 5, "add creates \"\\xe2\\x80\\xae\" only from a literal",
                                   "add \\xe2\\x80\\xae x"));
+}
+
+TEST(report, countsAWarningWhoseTextCouldNotBeHandedOverAsNotShown) {
+  // Memory runs out while the first warning is on its way: it was not shown, so the count tells it.
+  recordingSink recorded;
+  bool full = true;
+  auto sink = [&](const diagnostic& record, std::string_view bytes) {
+    if (full) {
+      full = false;
+      throw std::bad_alloc();
+    }
+    recorded(record, bytes);
+  };
+  report diagnostics(diagnosticSink::to(sink), "test.script");
+  EXPECT_THROW(diagnostics.warning(1, 1, subReserved, "sub"), std::bad_alloc);
+  diagnostics.outOfMemory(1);
+  EXPECT_EQ(recorded.records,
+            (std::vector<keptRecord>{{severity::warning, 0, 0, "1 more warnings not shown"},
+                                     {severity::failure, 0, 0, "out of memory"}}));
+  EXPECT_EQ(recorded.text,
+            "scripter: test.script: warning: 1 more warnings not shown\nscripter: out of memory\n");
 }

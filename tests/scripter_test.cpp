@@ -66,6 +66,11 @@ TEST(scripter, startsEachLoadedScriptAtItsFirstLineWithTheTraceOff) {
   script.loadString("set y = 2\n");
   EXPECT_FALSE(script.run());
   EXPECT_EQ(output, "source lines : 2\n\n\n");
+  // The trace numbers the lines of the script loaded, from 0 again.
+  output.clear();
+  script.loadString("debug on\nset z = 3\n");
+  EXPECT_FALSE(script.run());
+  EXPECT_EQ(output, "source lines : 3\n\n\n1 : set z = 3 \n\n2 : \n\n");
 }
 
 TEST(scripter, runsNothingBeforeAScriptIsLoaded) {

@@ -392,6 +392,12 @@ TEST(stops, nameTheLikelySlip) {
        "but is not"},
       {"set with a no-break space before \"=\"", "set x\xc2\xa0= 5", 10,
        "\"=\" expected as the third word of set; U+00A0 NO-BREAK SPACE is not a word separator"},
+      {"no split offered where it would not be the line meant: two \"=\"", "set x==5", 9,
+       "\"=\" expected as the third word of set"},
+      {"no split offered: nothing after \"=\"", "set x=", 7,
+       "\"=\" expected as the third word of set"},
+      {"no split offered: quotes in the word", "set \"a=b\"", 10,
+       "\"=\" expected as the third word of set"},
       {"add with \"=\" of a name that does not exist", "add y = 3", 7,
        "add creates \"y\" only from a literal, and \"=\" is a name; add takes no \"=\": write "
        "\"add y 3\""},
