@@ -227,9 +227,9 @@ function underlinesFor(diagnostics) {
 
 // Shows a run's diagnostics: each {from, to, severity: 'warning' or 'error', message}.
 export function showDiagnostics(view, diagnostics) {
-  const spec = setDiagnostics(view.state, diagnostics);
-  view.dispatch({...spec, effects: [...[spec.effects ?? []].flat(),
-                                    setUnderlines.of(underlinesFor(diagnostics))]});
+  const update = setDiagnostics(view.state, diagnostics);
+  view.dispatch({...update, effects: [...[update.effects ?? []].flat(),
+                                      setUnderlines.of(underlinesFor(diagnostics))]});
 }
 
 // Where `diagnostic`, shown earlier, is now, after the edits since; null once it is no longer shown.
