@@ -4,20 +4,12 @@
 #include <array>
 #include <iterator>
 
+#include "io/codePointRuns.h"
 #include "io/utf8.h"
 
 namespace {
 
-// The binary search below needs the runs sorted and apart.
-constexpr bool runsAreSortedAndApart() {
-  const auto& runs = graphemeRanges;
-  for (std::size_t i = 0; i < std::size(runs); ++i) {
-    if (runs[i].first > runs[i].last) return false;
-    if (i > 0 && runs[i - 1].last >= runs[i].first) return false;
-  }
-  return true;
-}
-static_assert(runsAreSortedAndApart());
+static_assert(sortedAndApart(graphemeRanges));
 
 // The properties of ASCII, the bulk of script text, worked out while compiling from the runs.
 constexpr auto asciiProperties = [] {
@@ -39,12 +31,8 @@ bool isControlLike(graphemeBreak value) {
 
 graphemeProperties graphemePropertiesOf(char32_t codePoint) {
   if (codePoint < std::size(asciiProperties)) return asciiProperties[codePoint];
-  // The first run that ends at or after the code point; it holds the code point if it starts
-  // at or before it.
-  const auto* run = std::lower_bound(
-      std::begin(graphemeRanges), std::end(graphemeRanges), codePoint,
-      [](const graphemeRange& range, char32_t point) { return range.last < point; });
-  if (run == std::end(graphemeRanges) || run->first > codePoint) return {graphemeBreak::other, 0};
+  const graphemeRange* run = runHolding(graphemeRanges, codePoint);
+  if (run == nullptr) return {graphemeBreak::other, 0};
   return {run->breakValue, run->emojiProperties};
 }
 

@@ -4,19 +4,18 @@
 #include <array>
 #include <iterator>
 
+#include "io/codePointRuns.h"
 #include "io/graphemeCluster.h"
 #include "io/notableCharacterTable.h"
 #include "io/utf8.h"
 
 namespace {
 
-// The binary searches below need both tables sorted, and the runs apart; the names follow one
-// another and fill characterNames.
-constexpr bool tablesAreWellFormed() {
-  for (std::size_t i = 0; i < std::size(invisibleRanges); ++i) {
-    if (invisibleRanges[i].first > invisibleRanges[i].last) return false;
-    if (i > 0 && invisibleRanges[i - 1].last >= invisibleRanges[i].first) return false;
-  }
+static_assert(sortedAndApart(invisibleRanges));
+
+// The binary search below needs the named characters sorted; their names follow one another and
+// fill characterNames.
+constexpr bool namesAreWellFormed() {
   std::size_t nameEnd = 0;
   for (std::size_t i = 0; i < std::size(namedCharacters); ++i) {
     if (i > 0 && namedCharacters[i - 1].codePoint >= namedCharacters[i].codePoint) return false;
@@ -25,7 +24,7 @@ constexpr bool tablesAreWellFormed() {
   }
   return nameEnd == std::size(characterNames) - 1;  // and the string's closing 0
 }
-static_assert(tablesAreWellFormed());
+static_assert(namesAreWellFormed());
 
 constexpr char32_t zeroWidthJoiner = 0x200d;
 constexpr char32_t textVariationSelector = 0xfe0e;   // VS15
@@ -52,10 +51,7 @@ bool isEmoji(char32_t codePoint) { return graphemePropertiesOf(codePoint).has(em
 
 bool isInvisible(char32_t codePoint) {
   if (codePoint < invisibleRanges[0].first) return false;  // ASCII and more, without a search
-  const auto* run = std::lower_bound(
-      std::begin(invisibleRanges), std::end(invisibleRanges), codePoint,
-      [](const invisibleRange& range, char32_t point) { return range.last < point; });
-  return run != std::end(invisibleRanges) && run->first <= codePoint;
+  return runHolding(invisibleRanges, codePoint) != nullptr;
 }
 
 bool showsVisibly(std::span<const char32_t> cluster, std::size_t index) {

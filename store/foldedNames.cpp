@@ -48,21 +48,8 @@ void foldedNames::insert(const valueObject* variable) {
   const std::string_view name = variable->getName();
   const std::uint64_t hash = hashOf(name);
   if (!slots.empty() && probe(name, hash) != nullptr) return;
-  if (slotsForNames(used + 1) > slots.size()) {
-    std::vector<slot> larger(slotsForNames(used + 1));
-    const std::size_t mask = larger.size() - 1;
-    for (const slot& s : slots) {
-      if (s.variable == nullptr) continue;
-      std::size_t i = s.hash & mask;
-      while (larger[i].variable != nullptr) i = (i + 1) & mask;
-      larger[i] = s;
-    }
-    slots.swap(larger);
-  }
-  const std::size_t mask = slots.size() - 1;
-  std::size_t i = hash & mask;
-  while (slots[i].variable != nullptr) i = (i + 1) & mask;
-  slots[i] = {hash, variable};
+  if (slotsForNames(used + 1) > slots.size()) openAddressing::growFor(slots, used + 1);
+  slots[openAddressing::firstFree(slots, hash)] = {hash, variable};
   ++used;
 }
 

@@ -69,14 +69,4 @@ void nameIndex::insert(valueObject* variable) {
   }
 }
 
-void nameIndex::grow() {
-  std::vector<slot> larger(slotsForNames(used + 1));
-  const std::size_t mask = larger.size() - 1;
-  for (const slot& s : slots) {
-    if (s.variable == nullptr) continue;
-    std::size_t i = s.hash & mask;
-    while (larger[i].variable != nullptr) i = (i + 1) & mask;
-    larger[i] = s;
-  }
-  slots.swap(larger);
-}
+void nameIndex::grow() { openAddressing::growFor(slots, used + 1); }

@@ -24,6 +24,32 @@ constexpr std::size_t slotsForNames(std::size_t names) {
 static_assert(slotsForNames(std::numeric_limits<std::size_t>::max() / 4) ==
               std::size_t{1} << (std::numeric_limits<std::size_t>::digits - 1));
 
+// The open addressing that the name indexes share, over slots {hash, variable} in which a null
+// variable marks an empty slot, in a table whose size is a power of two.
+namespace openAddressing {
+
+// The first empty slot from `hash` onwards; there is one, the table being at most half full.
+template <class slot>
+std::size_t firstFree(const std::vector<slot>& slots, std::uint64_t hash) {
+  const std::size_t mask = slots.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots[i].variable != nullptr) i = (i + 1) & mask;
+  return i;
+}
+
+// `slots` grown to slotsForNames(names), each slot moved where a probe for its hash finds it.
+// When it throws (no memory), `slots` is as it was.
+template <class slot>
+void growFor(std::vector<slot>& slots, std::size_t names) {
+  std::vector<slot> larger(slotsForNames(names));
+  for (const slot& s : slots) {
+    if (s.variable != nullptr) larger[firstFree(larger, s.hash)] = s;
+  }
+  slots.swap(larger);
+}
+
+}  // namespace openAddressing
+
 // Finds a variable by name: an open-addressing hash table with linear probing, kept at most half
 // full, over names hashed under a secret key. It holds pointers to variables that it does not own.
 class nameIndex {
