@@ -23,18 +23,27 @@ constexpr char foldedAscii(char c) {
   return static_cast<char>(c | (static_cast<unsigned char>(c - 'A') < 26 ? 0x20 : 0));
 }
 
-// A word of at most 7 bytes as one number: its length, then its bytes, letters folded to lower
-// case. Two such words are the same command word exactly when their numbers are equal.
+// A word of at most 7 bytes as one number: its length in the top byte, then its bytes, each with
+// the bit of 0x20 set. That bit turns A to Z into a to z and leaves a to z as they are, and a
+// lower-case letter, which has it, comes from no other byte: so a word packs as a command word
+// does exactly when it is that word, its letters in either case.
 constexpr std::uint64_t packFolded(std::string_view word) {
-  std::uint64_t packed = word.size();
-  for (char c : word) packed = (packed << 8) | static_cast<unsigned char>(foldedAscii(c));
+  std::uint64_t packed = std::uint64_t{word.size()} << 56;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    packed |= std::uint64_t{static_cast<unsigned char>(word[i] | 0x20)} << (8 * i);
+  }
   return packed;
 }
 
-// The words of the table, packed.
+// The words of the table, packed; they are lower case, as packing relies on.
 constexpr auto packedNames = [] {
   std::array<std::uint64_t, commandList::names.size()> packed{};
-  for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = packFolded(commandList::names[i]);
+  for (std::size_t i = 0; i < packed.size(); ++i) {
+    for (const char c : commandList::names[i]) {
+      if (c < 'a' || c > 'z') throw "a command word of letters other than a to z";
+    }
+    packed[i] = packFolded(commandList::names[i]);
+  }
   return packed;
 }();
 

@@ -11,21 +11,25 @@ constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 int scripter::getTarkenType(std::string_view token) {
+  if (token.empty()) return nameToken;
+  const char first = token.front();
+  if (first == '"') return token.back() == '"' ? stringLiteral : nameToken;
+  // Most tokens are names, which start with neither a digit nor a minus sign.
+  if (!isDigit(first) && first != '-') return nameToken;
   // Only the plain decimal form counts: 007, +7 and -0 read as numbers elsewhere, but they are no
   // integers here, and neither is anything past 32 bits.
-  const bool negative = !token.empty() && token.front() == '-';
+  const bool negative = first == '-';
   const std::string_view digits = token.substr(negative ? 1 : 0);
   constexpr std::string_view largest = "2147483647";  // and, negative, one more
-  if (!digits.empty() && digits.size() <= largest.size() &&
-      std::all_of(digits.begin(), digits.end(), isDigit)) {
-    const bool plain = digits.front() != '0' || (digits.size() == 1 && !negative);
-    // Of ten digits, as many as the limit has, the text compares as the number does.
-    const bool inRange =
-        digits.size() < largest.size() || digits <= largest || (negative && digits == "2147483648");
-    if (plain && inRange) return integerLiteral;
+  if (digits.empty() || digits.size() > largest.size()) return nameToken;
+  for (const char c : digits) {
+    if (!isDigit(c)) return nameToken;
   }
-  if (!token.empty() && token.front() == '"' && token.back() == '"') return stringLiteral;
-  return nameToken;
+  const bool plain = digits.front() != '0' || (digits.size() == 1 && !negative);
+  // Of ten digits, as many as the limit has, the text compares as the number does.
+  const bool inRange =
+      digits.size() < largest.size() || digits <= largest || (negative && digits == "2147483648");
+  return plain && inRange ? integerLiteral : nameToken;
 }
 
 std::int32_t scripter::getInt(std::string_view token) {

@@ -1,8 +1,8 @@
 // Loading a script, the run loop with its trace, and the dispatch of each line's command.
 //
-// The cursor stands before the first line (lineIndex -1, nextLineStart 0) until a line begins;
-// then cursor.line is the line at lineIndex, cursor.trimmed its trimmed form, and nextLineStart
-// the byte just past its line feed, where the next line starts.
+// The cursor stands before the first line (lineIndex -1) until a line begins; then cursor.line is
+// the line at lineIndex and cursor.trimmed its trimmed form, both as `ahead` read them, and
+// `ahead` holds the lines after it that it has read.
 #include "interpreter/scripter.h"
 
 #include <fcntl.h>
@@ -96,6 +96,7 @@ std::vector<std::string> scripter::split(std::string_view text, std::string_view
 
 void scripter::init() {
   cursor = lineCursor{};
+  ahead.restart(lines, *vars);
   debugOn = false;
   tracer.restart();
 }
@@ -116,23 +117,22 @@ stopOrNone scripter::run() {
 }
 
 stopOrNone scripter::runStep() {
-  // Trim.
+  // Trim and cut, done ahead: the statements read the first words only, and the trace walks the
+  // rest itself.
+  const preparedLine& prepared = ahead.next();
   ++cursor.lineIndex;
-  cursor.line = lines.next(cursor.nextLineStart);
-  cursor.trimmed = trim(cursor.line);
+  cursor.line = prepared.line;
+  cursor.trimmed = prepared.trimmed;
   const std::string_view line = cursor.trimmed;
+  const tokenList& tokens = prepared.tokens;
   if (line.empty()) {
     // A line of one character, a typo that is easy to miss, is told; blank lines are not.
     const std::string_view written = cursor.line;
     if (written.size() == 1 && written != "#" && !isSeparator(written[0])) {
-      lineTokens.clear();  // the line has none
-      warn({fault::oneCharacterLine, written}, lineTokens);
+      warn({fault::oneCharacterLine, written}, tokens);  // the line has none
     }
     return std::nullopt;
   }
-  // Cut: the statements read the first words only, and the trace walks the rest itself.
-  getTarken(line, lineTokens, commandList::mostWordsRead);
-  const tokenList& tokens = lineTokens;
   // Echo.
   if (tokens.empty()) {
     if (debugOn) tracer.comment(line);
@@ -141,15 +141,16 @@ stopOrNone scripter::runStep() {
   if (debugOn) tracer.words(line, tokens, commandList::mostWordsRead);
   // Dispatch, then at most one warning: a word past those the statement reads is told only when
   // nothing else was.
-  lineFinding finding = dispatch(tokens);
+  lineFinding finding = dispatch(prepared);
   if (isStop(finding.what)) return stopFor(finding, tokens);
   if (finding.what == fault::none) return std::nullopt;
   warn(finding, tokens);
   return std::nullopt;
 }
 
-lineFinding scripter::dispatch(const tokenList& tokens) {
-  const int command = commands.getCommand(tokens[0]);
+lineFinding scripter::dispatch(const preparedLine& line) {
+  const tokenList& tokens = line.tokens;
+  const int command = line.command;
   switch (command) {
     case setCommand:
       if (operand(tokens, 2) != "=") {
@@ -157,10 +158,14 @@ lineFinding scripter::dispatch(const tokenList& tokens) {
         out.lineEnd();
         return {fault::setWithoutEquals, operand(tokens, 2)};
       }
-      if (lineFinding finding = method_set(tokens); finding.what != fault::none) return finding;
+      if (lineFinding finding = method_set(tokens, line.names); finding.what != fault::none) {
+        return finding;
+      }
       break;
     case addCommand:
-      if (lineFinding finding = method_add(tokens); finding.what != fault::none) return finding;
+      if (lineFinding finding = method_add(tokens, line.names); finding.what != fault::none) {
+        return finding;
+      }
       break;
     case dumpCommand:
       vars->dump(out);

@@ -11,6 +11,7 @@
 #include "interpreter/lexer.h"
 #include "interpreter/lineList.h"
 #include "interpreter/messages.h"
+#include "interpreter/readAhead.h"
 #include "interpreter/scriptStop.h"
 #include "interpreter/scriptWarning.h"
 #include "interpreter/trace.h"
@@ -28,10 +29,9 @@ enum tokenClass { integerLiteral = 1, stringLiteral = 2, nameToken = 3 };
 
 // Where the run loop stands in the script.
 struct lineCursor {
-  std::int64_t lineIndex = -1;    // 0-based; the line whose execution began last
-  std::size_t nextLineStart = 0;  // the byte of the text where the line after it starts
-  std::string_view line;          // the line at lineIndex as written, without its line feed
-  std::string_view trimmed;       // the same line trimmed
+  std::int64_t lineIndex = -1;  // 0-based; the line whose execution began last
+  std::string_view line;        // the line at lineIndex as written, without its line feed
+  std::string_view trimmed;     // the same line trimmed
 };
 
 // The interpreter: it loads a script, runs its lines one after another and writes what they
@@ -81,10 +81,11 @@ class scripter {
   // True for "on" and "true" in any letter case; false for every other text.
   static bool getBool(std::string_view text);
 
-  // The statements; `tokens` are a line's first tokens, the command word first. Each gives what
-  // the line came to: nothing, a warning, or (add) a stop, once its message is written.
-  lineFinding method_set(const tokenList& tokens);
-  lineFinding method_add(const tokenList& tokens);
+  // The statements; `tokens` are a line's first tokens, the command word first, and `names` the
+  // names among them that the statement looks up, hashed (lineNames). Each gives what the line
+  // came to: nothing, a warning, or (add) a stop, once its message is written.
+  lineFinding method_set(const tokenList& tokens, const lineNames& names);
+  lineFinding method_add(const tokenList& tokens, const lineNames& names);
 
   // The lines of the run so far that did nothing, or less than they say: each one warned, or
   // would have, had the sink taken more.
@@ -100,7 +101,7 @@ class scripter {
   // The stages of a line.
   stopOrNone runStep();
   // What a line with tokens came to, its statement run.
-  lineFinding dispatch(const tokenList& tokens);
+  lineFinding dispatch(const preparedLine& line);
   // What a first word that names no command came to.
   lineFinding unknownCommand(const tokenList& tokens) const;
   // The first word past the first `position` tokens that is not empty, among them or past the
@@ -119,7 +120,7 @@ class scripter {
   commandList commands;
   lineCursor cursor;
   bool debugOn = false;
-  tokenList lineTokens;  // the current line's first tokens, the buffer reused from line to line
+  readAhead ahead;  // the lines, each read before its turn
   writer& out;
   trace tracer;
   warningSink warnings;

@@ -35,11 +35,11 @@ lineFinding created(std::string_view name, std::string_view value) {
 
 }  // namespace
 
-lineFinding scripter::method_set(const tokenList& tokens) {
+lineFinding scripter::method_set(const tokenList& tokens, const lineNames& names) {
   const std::string_view name = operand(tokens, 1);
   const std::string_view value = operand(tokens, 3);
   // An existing name keeps its value, and a name as the value creates nothing.
-  if (vars->getAddress(name) != -1) return {fault::nameExists, name};
+  if (vars->getAddress(names[0]) != -1) return {fault::nameExists, name};
   if (createFromLiteral(*vars, name, value)) return created(name, value);
   if (!value.empty()) {
     if (const valueObject* variable = vars->getMemoryPointer(value)) {
@@ -49,16 +49,15 @@ lineFinding scripter::method_set(const tokenList& tokens) {
   return {fault::setNoLiteral, value};
 }
 
-lineFinding scripter::method_add(const tokenList& tokens) {
-  const std::string_view name = operand(tokens, 1);
+lineFinding scripter::method_add(const tokenList& tokens, const lineNames& names) {
   const std::string_view value = operand(tokens, 2);
   const int valueClass = getTarkenType(value);
   valueObject* target = nullptr;
   const valueObject* source = nullptr;
   if (valueClass == nameToken) {
-    std::tie(target, source) = vars->getMemoryPointers(name, value);
+    std::tie(target, source) = vars->getMemoryPointers(names[0], names[1]);
   } else {
-    target = vars->getMemoryPointer(name);
+    target = vars->getMemoryPointer(names[0]);
   }
   if (target == nullptr) return addToNone(tokens);
 

@@ -72,13 +72,9 @@ void memory::add(ownedVariable object) {
   ++count;
 }
 
-std::int32_t memory::getAddress(std::string_view name) const {
+std::int32_t memory::getAddress(const hashedName& name) const {
   const valueObject* variable = firstByName.find(name);
   return variable == nullptr ? -1 : static_cast<std::int32_t>(variable->getAddress());
-}
-
-valueObject* memory::getMemoryPointer(std::string_view name) const {
-  return firstByName.find(name);
 }
 
 const valueObject* memory::getFoldedMatch(std::string_view name) const {

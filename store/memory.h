@@ -45,16 +45,25 @@ class memory {
   stringObject& addString(std::string_view name, std::string_view value);
 
   std::uint32_t size() const { return count; }
-  // The position of the first variable named `name`, -1 when there is none.
-  std::int32_t getAddress(std::string_view name) const;
-  // The first variable named `name`, nullptr when there is none.
-  valueObject* getMemoryPointer(std::string_view name) const;
-  // The first variables named `first` and `second`, looked up together so that, in a store too
+  // `name` with its hash, for the lookups that take one: a name read once and looked up soon
+  // after is hashed once.
+  hashedName hashed(std::string_view name) const { return firstByName.hashed(name); }
+  // The position of the first variable of the name, -1 when there is none.
+  std::int32_t getAddress(std::string_view name) const { return getAddress(hashed(name)); }
+  std::int32_t getAddress(const hashedName& name) const;
+  // The first variable of the name, nullptr when there is none.
+  valueObject* getMemoryPointer(std::string_view name) const { return firstByName.find(name); }
+  valueObject* getMemoryPointer(const hashedName& name) const { return firstByName.find(name); }
+  // The first variables of `first` and `second`, looked up together so that, in a store too
   // large for the caches, the two waits for memory overlap.
-  std::pair<valueObject*, valueObject*> getMemoryPointers(std::string_view first,
-                                                          std::string_view second) const {
+  std::pair<valueObject*, valueObject*> getMemoryPointers(const hashedName& first,
+                                                          const hashedName& second) const {
     return firstByName.findBoth(first, second);
   }
+  // A lookup of the name asked for ahead, in two stages: its slot, then, once that has arrived,
+  // its variable (nameIndex::prefetchSlot and prefetchVariable). Neither changes anything.
+  void prefetchSlot(const hashedName& name) const { firstByName.prefetchSlot(name); }
+  void prefetchVariable(const hashedName& name) const { firstByName.prefetchVariable(name); }
   // The variable at `index`, nullptr past the last one; walks the list from head.
   valueObject* at(std::uint32_t index) const;
   // Writes the listing: a rule, the count, a line per variable, a rule.

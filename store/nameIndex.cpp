@@ -6,51 +6,40 @@
 
 #include "store/valueObject.h"
 
-namespace {
-
-// Whether two names are the same bytes. Most names are a few bytes long, compared here byte by
-// byte rather than through a call into the C library.
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  constexpr std::size_t shortName = 16;
-  if (a.size() > shortName) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-valueObject* nameIndex::find(std::string_view name) const {
+valueObject* nameIndex::find(const hashedName& name) const {
   if (slots.empty()) return nullptr;
-  return probe(name, keyedHash(name, key));
+  return probe(name);
 }
 
-std::pair<valueObject*, valueObject*> nameIndex::findBoth(std::string_view first,
-                                                          std::string_view second) const {
+std::pair<valueObject*, valueObject*> nameIndex::findBoth(const hashedName& first,
+                                                          const hashedName& second) const {
   if (slots.empty()) return {nullptr, nullptr};
-  const std::uint64_t firstHash = keyedHash(first, key);
-  const std::uint64_t secondHash = keyedHash(second, key);
-  const std::size_t mask = slots.size() - 1;
   // Both first slots are asked for before either is read, then both variables they hold before
-  // either name is compared. A prefetch never faults, of an empty slot's null pointer neither.
-  const slot& firstSlot = slots[firstHash & mask];
-  const slot& secondSlot = slots[secondHash & mask];
-  __builtin_prefetch(&firstSlot);
-  __builtin_prefetch(&secondSlot);
-  __builtin_prefetch(firstSlot.variable);
-  __builtin_prefetch(secondSlot.variable);
-  return {probe(first, firstHash), probe(second, secondHash)};
+  // either name is compared.
+  prefetchSlot(first);
+  prefetchSlot(second);
+  prefetchVariable(first);
+  prefetchVariable(second);
+  return {probe(first), probe(second)};
 }
 
-valueObject* nameIndex::probe(std::string_view name, std::uint64_t h) const {
+void nameIndex::prefetchVariable(const hashedName& name) const {
+  if (slots.empty()) return;
+  // The name and an integer's value lie in the variable's first bytes, which may straddle two
+  // cache lines. A prefetch never faults, of an empty slot's null pointer neither.
+  const auto* variable =
+      reinterpret_cast<const char*>(slots[name.hash & (slots.size() - 1)].variable);
+  __builtin_prefetch(variable);
+  __builtin_prefetch(variable + sizeof(intObject) - 1);
+}
+
+valueObject* nameIndex::probe(const hashedName& name) const {
   const std::size_t mask = slots.size() - 1;
-  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = name.hash & mask;; i = (i + 1) & mask) {
     const slot& s = slots[i];
     if (s.variable == nullptr) return nullptr;
     // Equal 64-bit hashes of two names: no test can find such a pair, and none needs to.
-    if (s.hash == h && sameName(s.variable->getName(), name)) return s.variable;
+    if (s.hash == name.hash && sameName(s.variable->getName(), name.name)) return s.variable;
   }
 }
 

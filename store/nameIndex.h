@@ -12,6 +12,25 @@
 
 class valueObject;
 
+// Whether two names are the same bytes. Most names are a few bytes long, compared here byte by
+// byte rather than through a call into the C library.
+inline bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  constexpr std::size_t shortName = 16;
+  if (a.size() > shortName) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// A name with its hash under an index's key, taken once where the name is first read, so that the
+// lookups that follow hash nothing.
+struct hashedName {
+  std::string_view name;
+  std::uint64_t hash = 0;
+};
+
 // The growth policy: the slots the index has while it holds `names` names, the fewest of 16, 32,
 // 64, ... that keep it at most half full, so that every probe meets an empty slot.
 constexpr std::size_t slotsForNames(std::size_t names) {
@@ -64,12 +83,23 @@ class nameIndex {
  public:
   explicit nameIndex(hashKey key) : key(key) {}
 
-  // The variable recorded under `name`, nullptr when there is none.
-  valueObject* find(std::string_view name) const;
+  // `name` with its hash under this index's key.
+  hashedName hashed(std::string_view name) const { return {name, keyedHash(name, key)}; }
+  // The variable recorded under the name, nullptr when there is none.
+  valueObject* find(std::string_view name) const { return find(hashed(name)); }
+  valueObject* find(const hashedName& name) const;
   // The variables recorded under `first` and `second`, found together: when the index and the
   // variables are out of the caches, the waits for the two names overlap instead of adding up.
-  std::pair<valueObject*, valueObject*> findBoth(std::string_view first,
-                                                 std::string_view second) const;
+  std::pair<valueObject*, valueObject*> findBoth(const hashedName& first,
+                                                 const hashedName& second) const;
+  // The two stages of a lookup asked for ahead of it, so that a lookup soon to come finds what it
+  // reads in the caches: first the name's slot is fetched from memory; later, once the slot has
+  // arrived, the variable it holds. Neither changes anything or can fault, and a slot that holds
+  // another name, or none, only fetches what the lookup will not need.
+  void prefetchSlot(const hashedName& name) const {
+    if (!slots.empty()) __builtin_prefetch(&slots[name.hash & (slots.size() - 1)]);
+  }
+  void prefetchVariable(const hashedName& name) const;
   // Records `variable` under its name unless the name is already there: the first one stays.
   // When it throws (no memory to grow), the index is as it was.
   void insert(valueObject* variable);
@@ -84,8 +114,8 @@ class nameIndex {
 
  private:
   void grow();
-  // The probe for `name`, whose hash is `hash`, in a table that has slots.
-  valueObject* probe(std::string_view name, std::uint64_t hash) const;
+  // The probe for `name` in a table that has slots.
+  valueObject* probe(const hashedName& name) const;
 
   hashKey key;
   std::vector<slot> slots;  // slotsForNames(used) in size

@@ -133,3 +133,21 @@ TEST(setStatement, keepsEveryByteValueInNamesAndInQuotedValues) {
   EXPECT_EQ(run.output,
             "source lines : " + std::to_string(lines) + "\n\n" + listing(listed) + "\n");
 }
+
+TEST(addStatement, findsANameOnTheLinesRightAfterTheOneThatMadeIt) {
+  // Each name is made on one line and read on the next, while the index grows under them; runs of
+  // lines on one name, and names that begin alike, come between.
+  std::vector<std::string> lines = {"add a0 1"};
+  std::vector<std::string> listed = {"a0:1"};
+  for (int k = 1; k <= 40; ++k) {
+    const std::string name = std::string("a").append(std::to_string(k));
+    lines.push_back(std::string("add ").append(name).append(" 1"));
+    lines.push_back(std::string("add ").append(name).append(" a").append(std::to_string(k - 1)));
+    listed.push_back(name.substr().append(":").append(std::to_string(k + 1)));
+  }
+  const std::vector<std::string> run = {"add c 1", "add c 1", "add cc 1", "add c c", "add c 1",
+                                        "add cc c"};
+  lines.insert(lines.end(), run.begin(), run.end());
+  listed.insert(listed.end(), {"c:5", "cc:6"});
+  expectListing({"names read as soon as they are made", lines, listed});
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "interpreter/commandList.h"
+#include "interpreter/lineList.h"
+#include "interpreter/messages.h"
+#include "store/nameIndex.h"
+
+class memory;
+
+// The names a line's statement looks up in the store, hashed when the line was read: for set and
+// add, token 1 (empty when the line has none); for add, token 2 as well when it is a name.
+using lineNames = std::array<hashedName, 2>;
+
+// A line as the run loop takes it: found, trimmed and cut, its command known and its names hashed.
+struct preparedLine {
+  std::string_view line;     // as written, without its line feed
+  std::string_view trimmed;  // the same line trimmed
+  tokenList tokens;          // its first commandList::mostWordsRead tokens; none for a comment
+  int command = -1;          // the number of its first token's command, -1 when it names none
+  lineNames names;
+  std::size_t namesHashed = 0;  // how many of `names` hold this line's names
+};
+
+// Reads a script's lines some way ahead of the one that runs. Each line is found, trimmed and cut
+// once, and the names its statement will look up are hashed and their slots in the store asked
+// for from memory; halfway to its turn, the variables those slots hold are asked for too. In a
+// store too large for the caches, the waits for memory of the coming lines then overlap with the
+// running of this one, where each line would otherwise wait in turn. Reading changes nothing: a
+// line read ahead of one that stops the run is never seen.
+class readAhead {
+ public:
+  // Before the first line of `lines`, whose names `vars` will be asked for; both outlive the walk.
+  void restart(const lineList& lines, const memory& vars);
+  // The next line, read ahead of its turn. The line that the call before gave is no longer held.
+  // Past the last line, an empty one.
+  const preparedLine& next();
+
+ private:
+  // The lines held: the one handed out last and those read after it. A power of two.
+  static constexpr std::size_t depth = 16;
+
+  // Reads the line at `offset` into `entry`, and asks for the slots of its names.
+  void read(preparedLine& entry);
+  // `name` hashed; the last name hashed again is not hashed anew, so that a run of lines that
+  // work on one variable hashes its name once.
+  hashedName hashOf(std::string_view name);
+
+  const lineList* lines = nullptr;
+  const memory* vars = nullptr;
+  commandList commands;
+  std::array<preparedLine, depth> ring;  // line k in ring[k % depth]
+  std::uint64_t handedOut = 0;           // lines handed out by next
+  std::uint64_t readCount = 0;           // lines read; never more than depth past handedOut
+  std::size_t offset = 0;                // where the next line to read starts
+  hashedName lastHashed;                 // a view into the script's text, or of nothing
+};

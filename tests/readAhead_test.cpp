@@ -1,0 +1,66 @@
+#include "interpreter/readAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interpreter/scripter.h"
+#include "store/memory.h"
+
+namespace {
+
+// What the run loop reads of `line` when it takes it itself.
+void expectReadAsTheLexerReadsIt(const preparedLine& read, std::string_view line,
+                                 const memory& vars) {
+  EXPECT_EQ(read.line, line);
+  EXPECT_EQ(read.trimmed, scripter::trim(line));
+  tokenList tokens;
+  scripter::getTarken(scripter::trim(line), tokens, commandList::mostWordsRead);
+  EXPECT_EQ(read.tokens, tokens);
+  const commandList commands;
+  const int command = tokens.empty() ? -1 : commands.getCommand(tokens[0]);
+  EXPECT_EQ(read.command, command);
+  std::vector<std::string_view> looked;
+  if (command == setCommand || command == addCommand) looked.push_back(operand(tokens, 1));
+  if (command == addCommand && scripter::getTarkenType(operand(tokens, 2)) == nameToken) {
+    looked.push_back(operand(tokens, 2));
+  }
+  ASSERT_EQ(read.namesHashed, looked.size());
+  for (std::size_t i = 0; i < looked.size(); ++i) {
+    EXPECT_EQ(read.names[i].name, looked[i]);
+    EXPECT_EQ(read.names[i].hash, vars.hashed(looked[i]).hash);
+  }
+}
+
+}  // namespace
+
+TEST(readAhead, handsOutEveryLineInOrderAsTheLexerCutsIt) {
+  // More lines than are read ahead, of every kind, with runs of one name and a last line that
+  // ends the text without a line feed.
+  const std::vector<std::string> lines = {
+      "set x = 5", "add x 1", "add x 1", "add x x", "ADD y x", "  add  x", "# add x y", "", "z",
+      "dump", "debug on", "set \"a b\" = \"c d\"", "add \"q\" x", "add x \"t\"", "sub x",
+      "set x", "add x -3", "add x 007", "\tadd x y", "set s = 1 2 3 4", "add x y\r", "add",
+      "add xx x", "add x xx"};
+  std::string text;
+  for (const std::string& line : lines) text.append(line).append("\n");
+  text.append("add last x");
+  const lineList script(text);
+  const memory vars;
+  readAhead ahead;
+  ahead.restart(script, vars);
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    expectReadAsTheLexerReadsIt(ahead.next(), line, vars);
+  }
+  expectReadAsTheLexerReadsIt(ahead.next(), "add last x", vars);
+  // Past the last line: empty lines, however often asked.
+  for (int i = 0; i < 20; ++i) expectReadAsTheLexerReadsIt(ahead.next(), "", vars);
+
+  // Started again, on other lines: from their first.
+  const lineList other("add b c\ndump");
+  ahead.restart(other, vars);
+  expectReadAsTheLexerReadsIt(ahead.next(), "add b c", vars);
+  expectReadAsTheLexerReadsIt(ahead.next(), "dump", vars);
+}
