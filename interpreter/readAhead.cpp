@@ -12,6 +12,30 @@ void readAhead::restart(const lineList& script, const memory& store) {
   lastHashed = {};
 }
 
+void readAhead::read(preparedLine& entry) {
+  entry.line = lines->next(offset);
+  entry.trimmed = scripter::trim(entry.line);
+  entry.command = -1;
+  lineLookups& lookups = entry.lookups;
+  lookups.hashed = 0;
+  lookups.valueClass = 0;
+  scripter::getTarken(entry.trimmed, entry.tokens, commandList::mostWordsRead);
+  if (entry.tokens.empty()) return;
+  entry.command = commands.getCommand(entry.tokens[0]);
+  if (entry.command != setCommand && entry.command != addCommand) return;
+  lookups.name = hashOf(operand(entry.tokens, 1));
+  lookups.hashed = 1;
+  const bool ahead = vars->outgrowsCaches();
+  if (ahead) vars->prefetchSlot(lookups.name);
+  if (entry.command != addCommand) return;
+  const std::string_view value = operand(entry.tokens, 2);
+  lookups.valueClass = scripter::getTarkenType(value);
+  if (lookups.valueClass != nameToken) return;
+  lookups.value = hashOf(value);
+  lookups.hashed = 2;
+  if (ahead) vars->prefetchSlot(lookups.value);
+}
+
 const preparedLine& readAhead::next() {
   // The line handed out now and the depth - 1 after it are read: depth - 1 of them before the
   // first call hands one out, then one a call, into the entry of the line handed out before.
@@ -21,28 +45,14 @@ const preparedLine& readAhead::next() {
   }
   if (readCount < lines->size() || readCount == handedOut) read(ring[readCount++ % depth]);
   // Halfway to its turn, a line's slots have arrived: now the variables they hold are asked for.
-  if (const std::uint64_t halfway = handedOut + depth / 2; halfway < readCount) {
+  const std::uint64_t halfway = handedOut + depth / 2;
+  if (halfway < readCount && vars->outgrowsCaches()) {
     const preparedLine& coming = ring[halfway % depth];
-    for (std::size_t i = 0; i < coming.namesHashed; ++i) vars->prefetchVariable(coming.names[i]);
+    const lineLookups& lookups = coming.lookups;
+    if (lookups.hashed > 0) vars->prefetchVariable(lookups.name);
+    if (lookups.hashed > 1) vars->prefetchVariable(lookups.value);
   }
   return ring[handedOut++ % depth];
-}
-
-void readAhead::read(preparedLine& entry) {
-  entry.line = lines->next(offset);
-  entry.trimmed = scripter::trim(entry.line);
-  entry.command = -1;
-  entry.namesHashed = 0;
-  scripter::getTarken(entry.trimmed, entry.tokens, commandList::mostWordsRead);
-  if (entry.tokens.empty()) return;
-  entry.command = commands.getCommand(entry.tokens[0]);
-  if (entry.command != setCommand && entry.command != addCommand) return;
-  entry.names[entry.namesHashed++] = hashOf(operand(entry.tokens, 1));
-  const std::string_view value = operand(entry.tokens, 2);
-  if (entry.command == addCommand && scripter::getTarkenType(value) == nameToken) {
-    entry.names[entry.namesHashed++] = hashOf(value);
-  }
-  for (std::size_t i = 0; i < entry.namesHashed; ++i) vars->prefetchSlot(entry.names[i]);
 }
 
 hashedName readAhead::hashOf(std::string_view name) {

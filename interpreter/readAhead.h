@@ -11,18 +11,24 @@
 
 class memory;
 
-// The names a line's statement looks up in the store, hashed when the line was read: for set and
-// add, token 1 (empty when the line has none); for add, token 2 as well when it is a name.
-using lineNames = std::array<hashedName, 2>;
+// What a line's statement looks up in the store, worked out when the line was read. For set and
+// add: token 1 hashed (empty when the line has none). For add, also token 2's token class, and
+// token 2 hashed when it is a name.
+struct lineLookups {
+  hashedName name;
+  hashedName value;
+  int valueClass = 0;      // a tokenClass for add; 0 for every other line
+  std::size_t hashed = 0;  // 0, 1 (name) or 2 (name and value)
+};
 
-// A line as the run loop takes it: found, trimmed and cut, its command known and its names hashed.
+// A line as the run loop takes it: found, trimmed and cut, its command known and its lookups
+// worked out.
 struct preparedLine {
   std::string_view line;     // as written, without its line feed
   std::string_view trimmed;  // the same line trimmed
   tokenList tokens;          // its first commandList::mostWordsRead tokens; none for a comment
   int command = -1;          // the number of its first token's command, -1 when it names none
-  lineNames names;
-  std::size_t namesHashed = 0;  // how many of `names` hold this line's names
+  lineLookups lookups;
 };
 
 // Reads a script's lines some way ahead of the one that runs. Each line is found, trimmed and cut

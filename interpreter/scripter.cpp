@@ -106,8 +106,8 @@ stopOrNone scripter::run() {
   out.writeNumber(lines.size());
   out.lineEnd();
   out.lineEnd();
-  for (std::uint64_t i = 0; i < lines.size(); ++i, tracer.advance()) {
-    if (debugOn) tracer.lineStart();
+  for (std::uint64_t i = 0; i < lines.size(); ++i) {
+    if (debugOn) tracer.lineStart(i);
     if (stopOrNone stop = runStep()) return stop;
     // The flag as the line left it: a line that turns the trace on gets its line end here.
     if (debugOn) tracer.lineEnd();
@@ -151,37 +151,33 @@ stopOrNone scripter::runStep() {
 lineFinding scripter::dispatch(const preparedLine& line) {
   const tokenList& tokens = line.tokens;
   const int command = line.command;
-  switch (command) {
-    case setCommand:
-      if (operand(tokens, 2) != "=") {
-        out.write("error ");
-        out.lineEnd();
-        return {fault::setWithoutEquals, operand(tokens, 2)};
-      }
-      if (lineFinding finding = method_set(tokens, line.names); finding.what != fault::none) {
-        return finding;
-      }
-      break;
-    case addCommand:
-      if (lineFinding finding = method_add(tokens, line.names); finding.what != fault::none) {
-        return finding;
-      }
-      break;
-    case dumpCommand:
-      vars->dump(out);
-      break;
-    case debugCommand: {
-      const std::string_view word = operand(tokens, 1);
-      debugOn = getBool(word);
-      if (!debugOn && !equalsFolded(word, "off") && !equalsFolded(word, "false")) {
-        return {fault::debugNeitherOnNorOff, word};
-      }
-      break;
+  // Most lines are add and set: tested first, one at a time, where a table of jumps for every
+  // command would be harder for the processor to foresee.
+  if (command == addCommand) {
+    if (lineFinding finding = method_add(tokens, line.lookups); finding.what != fault::none) {
+      return finding;
     }
-    case subCommand:
-      return {fault::subReserved, tokens[0]};
-    default:
-      return unknownCommand(tokens);
+  } else if (command == setCommand) {
+    if (operand(tokens, 2) != "=") {
+      out.write("error ");
+      out.lineEnd();
+      return {fault::setWithoutEquals, operand(tokens, 2)};
+    }
+    if (lineFinding finding = method_set(tokens, line.lookups); finding.what != fault::none) {
+      return finding;
+    }
+  } else if (command == dumpCommand) {
+    vars->dump(out);
+  } else if (command == debugCommand) {
+    const std::string_view word = operand(tokens, 1);
+    debugOn = getBool(word);
+    if (!debugOn && !equalsFolded(word, "off") && !equalsFolded(word, "false")) {
+      return {fault::debugNeitherOnNorOff, word};
+    }
+  } else if (command == subCommand) {
+    return {fault::subReserved, tokens[0]};
+  } else {
+    return unknownCommand(tokens);
   }
   const std::string_view extra = wordPast(tokens, commandList::wordsRead(command));
   if (extra.data() != nullptr) return {fault::extraWords, extra};

@@ -81,11 +81,11 @@ class scripter {
   // True for "on" and "true" in any letter case; false for every other text.
   static bool getBool(std::string_view text);
 
-  // The statements; `tokens` are a line's first tokens, the command word first, and `names` the
-  // names among them that the statement looks up, hashed (lineNames). Each gives what the line
-  // came to: nothing, a warning, or (add) a stop, once its message is written.
-  lineFinding method_set(const tokenList& tokens, const lineNames& names);
-  lineFinding method_add(const tokenList& tokens, const lineNames& names);
+  // The statements; `tokens` are a line's first tokens, the command word first, and `lookups` what
+  // the statement looks up among them, worked out when the line was read. Each gives what the
+  // line came to: nothing, a warning, or (add) a stop, once its message is written.
+  lineFinding method_set(const tokenList& tokens, const lineLookups& lookups);
+  lineFinding method_add(const tokenList& tokens, const lineLookups& lookups);
 
   // The lines of the run so far that did nothing, or less than they say: each one warned, or
   // would have, had the sink taken more.

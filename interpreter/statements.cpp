@@ -35,11 +35,11 @@ lineFinding created(std::string_view name, std::string_view value) {
 
 }  // namespace
 
-lineFinding scripter::method_set(const tokenList& tokens, const lineNames& names) {
+lineFinding scripter::method_set(const tokenList& tokens, const lineLookups& lookups) {
   const std::string_view name = operand(tokens, 1);
   const std::string_view value = operand(tokens, 3);
   // An existing name keeps its value, and a name as the value creates nothing.
-  if (vars->getAddress(names[0]) != -1) return {fault::nameExists, name};
+  if (vars->getAddress(lookups.name) != -1) return {fault::nameExists, name};
   if (createFromLiteral(*vars, name, value)) return created(name, value);
   if (!value.empty()) {
     if (const valueObject* variable = vars->getMemoryPointer(value)) {
@@ -49,15 +49,15 @@ lineFinding scripter::method_set(const tokenList& tokens, const lineNames& names
   return {fault::setNoLiteral, value};
 }
 
-lineFinding scripter::method_add(const tokenList& tokens, const lineNames& names) {
+lineFinding scripter::method_add(const tokenList& tokens, const lineLookups& lookups) {
   const std::string_view value = operand(tokens, 2);
-  const int valueClass = getTarkenType(value);
+  const int valueClass = lookups.valueClass;
   valueObject* target = nullptr;
   const valueObject* source = nullptr;
   if (valueClass == nameToken) {
-    std::tie(target, source) = vars->getMemoryPointers(names[0], names[1]);
+    std::tie(target, source) = vars->getMemoryPointers(lookups.name, lookups.value);
   } else {
-    target = vars->getMemoryPointer(names[0]);
+    target = vars->getMemoryPointer(lookups.name);
   }
   if (target == nullptr) return addToNone(tokens);
 

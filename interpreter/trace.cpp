@@ -1,9 +1,31 @@
 #include "interpreter/trace.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "interpreter/lexer.h"
 #include "io/writer.h"
 
-void trace::lineStart() {
+void trace::lineStart(std::uint64_t line) {
+  if (held && line == number + 1) {
+    // One more: the 9s at the end turn to 0 and the digit before them goes up, or a 1 goes before
+    // them all.
+    std::size_t i = sizeof digits;
+    while (i > first && digits[i - 1] == '9') digits[--i] = '0';
+    if (i > first) {
+      ++digits[i - 1];
+    } else {
+      digits[--first] = '1';  // 20 digits hold any 64-bit number, so there is room
+    }
+  } else {
+    // Written anew, to the end of the buffer.
+    const char* end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+    const auto size = static_cast<std::size_t>(end - digits);
+    std::memmove(digits + sizeof digits - size, digits, size);
+    first = sizeof digits - size;
+  }
+  number = line;
+  held = true;
   out.write({digits + first, sizeof digits - first});
   out.write(" : ");
 }
@@ -51,13 +73,3 @@ void trace::comment(std::string_view trimmed) { out.write(trimmed); }
 
 void trace::lineEnd() { out.lineEnd(); }
 
-void trace::advance() {
-  for (std::size_t i = sizeof digits; i-- > first;) {
-    if (digits[i] != '9') {
-      ++digits[i];
-      return;
-    }
-    digits[i] = '0';
-  }
-  digits[--first] = '1';
-}

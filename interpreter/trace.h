@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +13,8 @@ class trace {
  public:
   explicit trace(writer& out) : out(out) {}
 
-  // The number of the line about to run and " : ".
-  void lineStart();
+  // The number of the line about to run, `number` from 0, and " : ".
+  void lineStart(std::uint64_t number);
   // Every word of a trimmed line that is no comment, however many, each followed by a space, then
   // the line end. `cut` holds its first words, at most `limit` of them: the rest, if any, follow
   // the last of them.
@@ -22,19 +23,15 @@ class trace {
   void comment(std::string_view trimmed);
   // The line end after a line has run.
   void lineEnd();
-  // The next line's number: every line counts, traced or not.
-  void advance();
-  // Back to line 0, for a script loaded afresh.
-  void restart() {
-    first = sizeof digits - 1;
-    digits[first] = '0';
-  }
+  // Forgets the number last written, for a script loaded afresh.
+  void restart() { held = false; }
 
  private:
   writer& out;
-  // The number as decimal digits, kept as text, so that the trace writes a line's number without
-  // working out its digits: it only ever goes up by one.
-  char digits[24] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
-                     '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
-  std::size_t first = sizeof digits - 1;  // "0"
+  // The number last written, as decimal digits, kept as text: the next line's number is most
+  // often one more, written without working out its digits anew.
+  char digits[24] = {};
+  std::size_t first = sizeof digits;  // digits[first..] hold the number
+  std::uint64_t number = 0;           // the number the digits hold, when `held`
+  bool held = false;
 };

@@ -101,6 +101,21 @@ TEST(trace, echoesEachLineUnderTheFlagItStartedWith) {
   for (const auto& c : cases) expectOutputInBothRuns(c);
 }
 
+TEST(trace, numbersLinesPastEachPowerOfTenAndAfterAnUntracedStretch) {
+  std::string script = "debug on\n";
+  std::string out = "source lines : 119\n\n\n";
+  for (int line = 1; line <= 104; ++line) {
+    script += "# c\n";
+    out += std::to_string(line) + " : # c\n";
+  }
+  script += "debug off\n";
+  out += "105 : debug off \n";
+  for (int line = 106; line <= 115; ++line) script += "# c\n";
+  script += "debug on\n# c\n";
+  out += "\n117 : # c\n118 : \n\n";
+  expectOutputInBothRuns({"a hundred lines traced, ten not, then two", script, out});
+}
+
 TEST(trace, isSwitchedOnOnlyByOnOrTrue) {
   const struct {
     std::string operand;

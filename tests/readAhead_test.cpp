@@ -26,10 +26,14 @@ void expectReadAsTheLexerReadsIt(const preparedLine& read, std::string_view line
   if (command == addCommand && scripter::getTarkenType(operand(tokens, 2)) == nameToken) {
     looked.push_back(operand(tokens, 2));
   }
-  ASSERT_EQ(read.namesHashed, looked.size());
+  const lineLookups& lookups = read.lookups;
+  EXPECT_EQ(lookups.valueClass,
+            command == addCommand ? scripter::getTarkenType(operand(tokens, 2)) : 0);
+  ASSERT_EQ(lookups.hashed, looked.size());
+  const hashedName hashed[] = {lookups.name, lookups.value};
   for (std::size_t i = 0; i < looked.size(); ++i) {
-    EXPECT_EQ(read.names[i].name, looked[i]);
-    EXPECT_EQ(read.names[i].hash, vars.hashed(looked[i]).hash);
+    EXPECT_EQ(hashed[i].name, looked[i]);
+    EXPECT_EQ(hashed[i].hash, vars.hashed(looked[i]).hash);
   }
 }
 
