@@ -12,7 +12,9 @@ tokenCursor tokenCursor::after(std::string_view line, std::string_view token) {
   // steps over; or at the line's end, past which there is nothing.
   const bool closedByQuote = !token.empty() && isQuote(token.back());
   if (end < line.size() && !closedByQuote) ++end;
-  return {line, end};
+  tokenCursor walk(line);
+  walk.at = end;
+  return walk;
 }
 
 std::string_view scripter::trim(std::string_view line) {
@@ -27,8 +29,13 @@ std::string_view scripter::trim(std::string_view line) {
 }
 
 void scripter::getTarken(std::string_view line, tokenList& tokens, std::size_t limit) {
+  cutTokens(line, line.size(), tokens, limit);
+}
+
+void cutTokens(std::string_view line, std::size_t readable, std::vector<std::string_view>& tokens,
+               std::size_t limit) {
   tokens.clear();
-  tokenCursor cursor(line);
+  tokenCursor cursor(line, readable);
   for (std::size_t cut = 0; cut < limit; ++cut) {
     const std::string_view token = cursor.next();
     if (token.data() == nullptr) break;

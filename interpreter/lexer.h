@@ -1,7 +1,12 @@
 #pragma once
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "io/littleEndian.h"
 
 // What a line is made of. Every byte has one role, from one table: it separates words, it quotes,
 // or it is ordinary. Whoever needs to know which bytes separate or quote asks here.
@@ -39,6 +44,35 @@ inline constexpr std::array<characterRole, 256> characterRoles = [] {
 
 constexpr characterRole roleOf(char c) { return characterRoles[static_cast<unsigned char>(c)]; }
 
+// Every byte that separates or quotes lies below this one, as do a few ordinary bytes (control
+// characters other than tab, line feed and carriage return, and ! # $ % &), which the table tells
+// apart: a search for the end of a word looks for bytes below it, eight at a time.
+inline constexpr unsigned char belowOrdinary = 0x28;
+static_assert([] {
+  for (int byte = belowOrdinary; byte < 256; ++byte) {
+    if (characterRoles[static_cast<std::size_t>(byte)] != ordinary) return false;
+  }
+  return true;
+}());
+
+// The first byte of bytes[from, size) below belowOrdinary, or a position at or past `size` when
+// there is none. While the eight bytes from a position lie before `readable` (at or past `size`,
+// for a line that lies in a longer text), they are tested as one word.
+inline std::size_t firstBelowOrdinary(const char* bytes, std::size_t from, std::size_t size,
+                                      std::size_t readable) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  std::size_t i = from;
+  for (; i < size && i + 8 <= readable; i += 8) {
+    const std::uint64_t word = littleEndianWord(bytes + i);
+    // Bit 7 of each byte below the bound is set, and maybe of bytes after the first such byte (a
+    // borrow moves up), never before it: the lowest set bit is the first byte below the bound.
+    const std::uint64_t below = (word - ones * belowOrdinary) & ~word & (ones * 0x80);
+    if (below != 0) return i + static_cast<std::size_t>(std::countr_zero(below)) / 8;
+  }
+  while (i < size && static_cast<unsigned char>(bytes[i]) >= belowOrdinary) ++i;
+  return i;
+}
+
 }  // namespace lexing
 
 // True for the bytes that end a word outside quotes: space, tab and carriage return (a line holds
@@ -54,8 +88,13 @@ inline constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
 // any number of tokens is cut in constant memory. A comment line has no tokens.
 class tokenCursor {
  public:
-  explicit tokenCursor(std::string_view line)
-      : line(line), at(line.empty() || line.front() == '#' ? line.size() + 1 : 0) {}
+  explicit tokenCursor(std::string_view line) : tokenCursor(line, line.size()) {}
+  // The same walk over a line that lies in a longer text, `readable` bytes of which, from the
+  // line's start, may be read (at least the line's size): it then reads eight bytes at a time.
+  tokenCursor(std::string_view line, std::size_t readable)
+      : line(line),
+        at(line.empty() || line.front() == '#' ? line.size() + 1 : 0),
+        readable(readable) {}
   // Walks on after `token`, a token of `line` that this walk would have given: the tokens that
   // follow it, as a walk from the start would give them.
   static tokenCursor after(std::string_view line, std::string_view token);
@@ -65,10 +104,9 @@ class tokenCursor {
   std::string_view next();
 
  private:
-  tokenCursor(std::string_view line, std::size_t at) : line(line), at(at) {}
-
   std::string_view line;
-  std::size_t at;  // where the next token starts; past the end when there is none
+  std::size_t at;        // where the next token starts; past the end when there is none
+  std::size_t readable;  // bytes from line.data() that may be read
 };
 
 // Inline: the run loop cuts every line with it, and a call a token costs a tenth of a line.
@@ -76,20 +114,25 @@ inline std::string_view tokenCursor::next() {
   const char* bytes = line.data();
   const std::size_t size = line.size();
   const std::size_t start = at;
-  for (std::size_t i = start; i < size; ++i) {
+  // Only bytes below belowOrdinary can end a word; the table tells which of them do.
+  for (std::size_t i = lexing::firstBelowOrdinary(bytes, start, size, readable); i < size;
+       i = lexing::firstBelowOrdinary(bytes, i + 1, size, readable)) {
     const lexing::characterRole role = lexing::roleOf(bytes[i]);
-    if (role == lexing::ordinary) continue;
     if (role == lexing::whitespace) {
       at = i + 1;
       return {bytes + start, i - start};  // even when empty
     }
-    // An opening quote belongs to the token, and either quote character closes it, and the token
-    // with it.
-    for (++i; i < size; ++i) {
-      if (lexing::roleOf(bytes[i]) == lexing::quote) {
-        at = i + 1;
-        return {bytes + start, i + 1 - start};
+    if (role == lexing::quote) {
+      // An opening quote belongs to the token, and either quote character closes it, and the
+      // token with it.
+      for (i = lexing::firstBelowOrdinary(bytes, i + 1, size, readable); i < size;
+           i = lexing::firstBelowOrdinary(bytes, i + 1, size, readable)) {
+        if (lexing::roleOf(bytes[i]) == lexing::quote) {
+          at = i + 1;
+          return {bytes + start, i + 1 - start};
+        }
       }
+      break;
     }
   }
   // The rest of the line is the last token, unless it is empty.
@@ -97,3 +140,8 @@ inline std::string_view tokenCursor::next() {
   if (start >= size) return {};
   return {bytes + start, size - start};
 }
+
+// Fills `tokens` with the first `limit` tokens of a trimmed line, which lies in a text of which
+// `readable` bytes from the line's start may be read (tokenCursor).
+void cutTokens(std::string_view line, std::size_t readable, std::vector<std::string_view>& tokens,
+               std::size_t limit);

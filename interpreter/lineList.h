@@ -28,6 +28,11 @@ class lineList {
   explicit lineList(std::string text);
 
   std::uint64_t size() const { return count; }
+  // The bytes of the text from the start of `piece`, a view into it, to the text's end: what may
+  // be read from there, past the piece's own end too.
+  std::size_t readableFrom(std::string_view piece) const {
+    return static_cast<std::size_t>(text.data() + text.size() - piece.data());
+  }
   // The line that starts at byte `offset`; `offset` moves to the start of the line after it, or
   // past the end of the text after the last line. Past the end, the line is empty.
   std::string_view next(std::size_t& offset) const {

@@ -19,7 +19,9 @@ void readAhead::read(preparedLine& entry) {
   lineLookups& lookups = entry.lookups;
   lookups.hashed = 0;
   lookups.valueClass = 0;
-  scripter::getTarken(entry.trimmed, entry.tokens, commandList::mostWordsRead);
+  // The line lies in the script's text, which may be read past the line's end.
+  cutTokens(entry.trimmed, lines->readableFrom(entry.trimmed), entry.tokens,
+            commandList::mostWordsRead);
   if (entry.tokens.empty()) return;
   entry.command = commands.getCommand(entry.tokens[0]);
   if (entry.command != setCommand && entry.command != addCommand) return;

@@ -64,6 +64,8 @@ class memory {
   // its variable (nameIndex::prefetchSlot and prefetchVariable). Neither changes anything.
   void prefetchSlot(const hashedName& name) const { firstByName.prefetchSlot(name); }
   void prefetchVariable(const hashedName& name) const { firstByName.prefetchVariable(name); }
+  // Whether lookups are worth asking for ahead (nameIndex::outgrowsCaches).
+  bool outgrowsCaches() const { return firstByName.outgrowsCaches(); }
   // The variable at `index`, nullptr past the last one; walks the list from head.
   valueObject* at(std::uint32_t index) const;
   // Writes the listing: a rule, the count, a line per variable, a rule.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "io/littleEndian.h"
+
 // The secret that keys the hash of variable names. A script chooses its names, so with a key it
 // cannot know it cannot choose names that collide in the store's index.
 struct hashKey {
@@ -36,11 +38,6 @@ hashKey drawHashKey(randomSource source = systemRandom);
 // on every byte order and alignment; its arithmetic is all in std::uint64_t, whatever the width
 // of std::size_t.
 namespace sipHash {
-
-// Eight bytes make a word, and a machine is little- or big-endian: littleEndianWord knows no other.
-static_assert(sizeof(std::uint64_t) == 8);
-static_assert(std::endian::native == std::endian::little ||
-              std::endian::native == std::endian::big);
 
 inline constexpr std::uint64_t rotateLeft(std::uint64_t x, int bits) {
   return (x << bits) | (x >> (64 - bits));
@@ -73,26 +70,6 @@ struct sipState {
   }
 };
 
-// Eight bytes at `bytes`, read as a little-endian number; `bytes` need not be aligned, since
-// memcpy, not a cast, reads them.
-inline std::uint64_t littleEndianWord(const char* bytes) {
-  std::uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, bytes, sizeof word);
-  } else {
-    for (int i = 0; i < 8; ++i)
-      word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
-  }
-  return word;
-}
-
-// The last `size` bytes (fewer than 8) at `bytes`, read as a little-endian number.
-inline std::uint64_t littleEndianTail(const char* bytes, std::size_t size) {
-  std::uint64_t word = 0;
-  for (std::size_t i = size; i-- > 0;) word = (word << 8) | static_cast<unsigned char>(bytes[i]);
-  return word;
-}
-
 }  // namespace sipHash
 
 // SipHash-1-3 of `bytes` under `key`: a keyed hash with no known collisions that hold across keys.
@@ -102,9 +79,9 @@ inline std::uint64_t keyedHash(std::string_view bytes, hashKey key) {
                       key.k0 ^ 0x6c7967656e657261u, key.k1 ^ 0x7465646279746573u};
   const std::size_t whole = bytes.size() - bytes.size() % 8;
   for (std::size_t i = 0; i < whole; i += 8)
-    s.compress(sipHash::littleEndianWord(bytes.data() + i));
+    s.compress(littleEndianWord(bytes.data() + i));
   // The last word holds the remaining bytes and, in its top byte, the length modulo 256.
-  s.compress(sipHash::littleEndianTail(bytes.data() + whole, bytes.size() - whole) |
+  s.compress(littleEndianTail(bytes.data() + whole, bytes.size() - whole) |
              (std::uint64_t{bytes.size() & 0xff} << 56));
   s.v2 ^= 0xff;
   for (int i = 0; i < 3; ++i) s.round();  // three finalization rounds

@@ -100,6 +100,11 @@ class nameIndex {
     if (!slots.empty()) __builtin_prefetch(&slots[name.hash & (slots.size() - 1)]);
   }
   void prefetchVariable(const hashedName& name) const;
+  // Whether the index holds so many names that its slots and their variables are unlikely to stay
+  // in the caches between lookups: only then is a lookup worth asking for ahead. From 16,384
+  // slots (256 KiB) on, with the 8,192 or more variables they hold, they outgrow a core's own
+  // cache of 1 MiB or less.
+  bool outgrowsCaches() const { return slots.size() >= std::size_t{1} << 14; }
   // Records `variable` under its name unless the name is already there: the first one stays.
   // When it throws (no memory to grow), the index is as it was.
   void insert(valueObject* variable);
