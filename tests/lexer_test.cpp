@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,36 @@ TEST(getTarken, startsEveryLineAfresh) {
   scripter::getTarken("add s \"open", tokens);
   scripter::getTarken("dump now", tokens);
   EXPECT_EQ(tokens, (tokenList{"dump", "now"}));
+}
+
+TEST(getTarken, cutsALineInALongerTextAsItCutsTheLineAlone) {
+  // Where the text goes on past the line, words are searched eight bytes at a time; the bytes
+  // past the line, separators and quotes among them, must change nothing. Lines of bytes that
+  // separate, quote, lie just below or above the bound of that search, or are ordinary, at every
+  // position of a word.
+  const std::string alphabet = {' ', '\t', '\r', '\n', '"', '\'', '#', '!', '&', '(', 'a', 'z',
+                                '=', '-', '1', '\x01', '\x7f', '\x80', '\xff'};
+  std::mt19937 random(2026);
+  const auto byte = [&] { return alphabet[random() % alphabet.size()]; };
+  for (int round = 0; round < 20000; ++round) {
+    std::string line(random() % 40, ' ');
+    for (char& c : line) c = byte();
+    if (random() % 4 != 0) line.erase(0, line.find_first_not_of('#'));  // fewer comment lines
+    std::string text = line;
+    for (std::size_t more = random() % 12; more > 0; --more) text += byte();
+    SCOPED_TRACE(::testing::PrintToString(text) + " holding a line of " +
+                 std::to_string(line.size()));
+    tokenList alone;
+    scripter::getTarken(line, alone, commandList::mostWordsRead);
+    tokenList inText;
+    cutTokens(std::string_view(text).substr(0, line.size()), text.size(), inText,
+              commandList::mostWordsRead);
+    ASSERT_EQ(inText.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      EXPECT_EQ(inText[i], alone[i]);
+      EXPECT_EQ(inText[i].data() - text.data(), alone[i].data() - line.data());
+    }
+  }
 }
 
 TEST(existsChar, findsOnlyTheCharactersBeforeTheEnd) {
