@@ -72,4 +72,3 @@ void trace::words(std::string_view trimmed, const std::vector<std::string_view>&
 void trace::comment(std::string_view trimmed) { out.write(trimmed); }
 
 void trace::lineEnd() { out.lineEnd(); }
-

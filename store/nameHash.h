@@ -78,8 +78,7 @@ inline std::uint64_t keyedHash(std::string_view bytes, hashKey key) {
   sipHash::sipState s{key.k0 ^ 0x736f6d6570736575u, key.k1 ^ 0x646f72616e646f6du,
                       key.k0 ^ 0x6c7967656e657261u, key.k1 ^ 0x7465646279746573u};
   const std::size_t whole = bytes.size() - bytes.size() % 8;
-  for (std::size_t i = 0; i < whole; i += 8)
-    s.compress(littleEndianWord(bytes.data() + i));
+  for (std::size_t i = 0; i < whole; i += 8) s.compress(littleEndianWord(bytes.data() + i));
   // The last word holds the remaining bytes and, in its top byte, the length modulo 256.
   s.compress(littleEndianTail(bytes.data() + whole, bytes.size() - whole) |
              (std::uint64_t{bytes.size() & 0xff} << 56));
