@@ -1,6 +1,7 @@
 #include "interpreter/readAhead.h"
 
 #include "interpreter/scripter.h"
+#include "io/littleEndian.h"
 #include "store/memory.h"
 
 void readAhead::restart(const lineList& script, const memory& store) {
@@ -9,7 +10,7 @@ void readAhead::restart(const lineList& script, const memory& store) {
   handedOut = 0;
   readCount = 0;
   offset = 0;
-  lastHashed = {};
+  hashedLast = false;
 }
 
 void readAhead::read(preparedLine& entry) {
@@ -58,8 +59,23 @@ const preparedLine& readAhead::next() {
 }
 
 hashedName readAhead::hashOf(std::string_view name) {
-  if (lastHashed.name.data() == nullptr || !sameName(name, lastHashed.name)) {
+  if (!hashedLast || !sameAsLast(name)) {
     lastHashed = vars->hashed(name);
+    hashedLast = true;
   }
   return {name, lastHashed.hash};
+}
+
+bool readAhead::sameAsLast(std::string_view name) const {
+  const std::string_view last = lastHashed.name;
+  if (name.size() != last.size()) return false;
+  if (name.empty()) return true;  // views of nothing, or of no bytes, alike
+  // Both lie in the script's text: where eight bytes follow the start of each, a short name is
+  // compared as one word, its bytes masked, without a branch a byte.
+  if (name.size() <= 8 && lines->readableFrom(name) >= 8 && lines->readableFrom(last) >= 8) {
+    const std::uint64_t mask =
+        name.size() == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * name.size())) - 1;
+    return ((littleEndianWord(name.data()) ^ littleEndianWord(last.data())) & mask) == 0;
+  }
+  return sameName(name, last);
 }

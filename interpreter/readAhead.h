@@ -54,6 +54,8 @@ class readAhead {
   // `name` hashed; the last name hashed again is not hashed anew, so that a run of lines that
   // work on one variable hashes its name once.
   hashedName hashOf(std::string_view name);
+  // Whether `name`, a view into the script's text, is the last name hashed, which is one too.
+  bool sameAsLast(std::string_view name) const;
 
   const lineList* lines = nullptr;
   const memory* vars = nullptr;
@@ -62,5 +64,6 @@ class readAhead {
   std::uint64_t handedOut = 0;           // lines handed out by next
   std::uint64_t readCount = 0;           // lines read; never more than depth past handedOut
   std::size_t offset = 0;                // where the next line to read starts
-  hashedName lastHashed;                 // a view into the script's text, or of nothing
+  hashedName lastHashed;                 // a view into the script's text, when hashedLast
+  bool hashedLast = false;
 };

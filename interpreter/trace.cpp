@@ -17,17 +17,21 @@ void trace::lineStart(std::uint64_t line) {
     } else {
       digits[--first] = '1';  // 20 digits hold any 64-bit number, so there is room
     }
+    number = line;
   } else {
-    // Written anew, to the end of the buffer.
-    const char* end = std::to_chars(digits, digits + sizeof digits, line).ptr;
-    const auto size = static_cast<std::size_t>(end - digits);
-    std::memmove(digits + sizeof digits - size, digits, size);
-    first = sizeof digits - size;
+    hold(line);
   }
-  number = line;
-  held = true;
   out.write({digits + first, sizeof digits - first});
   out.write(" : ");
+}
+
+void trace::hold(std::uint64_t line) {
+  const char* end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+  const auto size = static_cast<std::size_t>(end - digits);
+  std::memmove(digits + sizeof digits - size, digits, size);
+  first = sizeof digits - size;
+  number = line;
+  held = true;
 }
 
 void trace::words(std::string_view trimmed, const std::vector<std::string_view>& cut,
@@ -52,17 +56,17 @@ void trace::words(std::string_view trimmed, const std::vector<std::string_view>&
   }
   if (spaced && expected == trimmed.size() + 1) {
     out.write(trimmed);
-    out.write(" ");
+    out.writeByte(' ');
   } else {
     for (const std::string_view word : cut) {
       out.write(word);
-      out.write(" ");
+      out.writeByte(' ');
     }
     if (more) {
       tokenCursor rest = tokenCursor::after(trimmed, cut.back());
       for (std::string_view word = rest.next(); word.data() != nullptr; word = rest.next()) {
         out.write(word);
-        out.write(" ");
+        out.writeByte(' ');
       }
     }
   }

@@ -27,6 +27,9 @@ class trace {
   void restart() { held = false; }
 
  private:
+  // The digits of `line`, worked out anew: once a trace starts, and after lines it did not write.
+  [[gnu::noinline]] void hold(std::uint64_t line);
+
   writer& out;
   // The number last written, as decimal digits, kept as text: the next line's number is most
   // often one more, written without working out its digits anew.

@@ -30,11 +30,19 @@ class writer {
       writeLongWay(text);
     }
   }
+  // One byte, such as a space or a line feed.
+  void writeByte(char byte) {
+    if (used < capacity) {
+      buffer[used++] = byte;
+    } else {
+      writeLongWay({&byte, 1});
+    }
+  }
   void writeNumber(std::int64_t number);
   void writeNumber(std::uint64_t number);
   // A single line feed, followed by a flush when flushing each line.
   void lineEnd() {
-    write("\n");
+    writeByte('\n');
     if (flushEachLine) drain();
   }
   // Hands every buffered byte to the file descriptor; false when any write so far has failed.
