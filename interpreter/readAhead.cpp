@@ -28,7 +28,7 @@ void readAhead::read(preparedLine& entry) {
   if (entry.command != setCommand && entry.command != addCommand) return;
   lookups.name = hashOf(operand(entry.tokens, 1));
   lookups.hashed = 1;
-  const bool ahead = vars->outgrowsCaches();
+  const bool ahead = vars->outgrowsCaches();  // the line is read ahead of its turn
   if (ahead) vars->prefetchSlot(lookups.name);
   if (entry.command != addCommand) return;
   const std::string_view value = operand(entry.tokens, 2);
@@ -40,18 +40,24 @@ void readAhead::read(preparedLine& entry) {
 }
 
 const preparedLine& readAhead::next() {
-  // The line handed out now and the depth - 1 after it are read: depth - 1 of them before the
-  // first call hands one out, then one a call, into the entry of the line handed out before.
-  // Past the last line, the line handed out is read as an empty one.
-  if (handedOut == 0) {
-    while (readCount + 1 < depth && readCount < lines->size()) read(ring[readCount++ % depth]);
+  // Lines are read far ahead only while lookups wait for memory. Otherwise each line is read just
+  // before it runs, into one entry: its reading and its running, one after the other, branch
+  // alike, which the processor's branch prediction learns; read far apart, they mislead each
+  // other. Nothing is held then, so the walk can go far at any line.
+  if (!vars->outgrowsCaches() && readCount == handedOut) {
+    read(ring[0]);
+    ++readCount;
+    ++handedOut;
+    return ring[0];
   }
-  if (readCount < lines->size() || readCount == handedOut) read(ring[readCount++ % depth]);
+  // Far: every line up to depth - 1 past the one handed out now is read, into the entry of a line
+  // handed out before; past the last line, the line handed out is read as an empty one.
+  while (readCount < handedOut + depth && (readCount < lines->size() || readCount == handedOut)) {
+    read(ring[readCount++ % depth]);
+  }
   // Halfway to its turn, a line's slots have arrived: now the variables they hold are asked for.
-  const std::uint64_t halfway = handedOut + depth / 2;
-  if (halfway < readCount && vars->outgrowsCaches()) {
-    const preparedLine& coming = ring[halfway % depth];
-    const lineLookups& lookups = coming.lookups;
+  if (const std::uint64_t halfway = handedOut + depth / 2; halfway < readCount) {
+    const lineLookups& lookups = ring[halfway % depth].lookups;
     if (lookups.hashed > 0) vars->prefetchVariable(lookups.name);
     if (lookups.hashed > 1) vars->prefetchVariable(lookups.value);
   }

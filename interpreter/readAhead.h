@@ -31,12 +31,12 @@ struct preparedLine {
   lineLookups lookups;
 };
 
-// Reads a script's lines some way ahead of the one that runs. Each line is found, trimmed and cut
-// once, and the names its statement will look up are hashed and their slots in the store asked
-// for from memory; halfway to its turn, the variables those slots hold are asked for too. In a
-// store too large for the caches, the waits for memory of the coming lines then overlap with the
-// running of this one, where each line would otherwise wait in turn. Reading changes nothing: a
-// line read ahead of one that stops the run is never seen.
+// Reads a script's lines, each once: it is found, trimmed and cut, and the names its statement
+// will look up are hashed. Once the store is too large for the caches, lines are read some way
+// ahead of the one that runs, and the slots of their names asked for from memory; halfway to
+// their turn, the variables those slots hold are asked for too. The waits for memory of the
+// coming lines then overlap with the running of this one, where each line would otherwise wait
+// in turn. Reading changes nothing: a line read ahead of one that stops the run is never seen.
 class readAhead {
  public:
   // Before the first line of `lines`, whose names `vars` will be asked for; both outlive the walk.
@@ -46,7 +46,7 @@ class readAhead {
   const preparedLine& next();
 
  private:
-  // The lines held: the one handed out last and those read after it. A power of two.
+  // The most lines held: the one handed out last and those read after it. A power of two.
   static constexpr std::size_t depth = 16;
 
   // Reads the line at `offset` into `entry`, and asks for the slots of its names.
@@ -60,7 +60,7 @@ class readAhead {
   const lineList* lines = nullptr;
   const memory* vars = nullptr;
   commandList commands;
-  std::array<preparedLine, depth> ring;  // line k in ring[k % depth]
+  std::array<preparedLine, depth> ring;  // line k in ring[k % depth] when read ahead
   std::uint64_t handedOut = 0;           // lines handed out by next
   std::uint64_t readCount = 0;           // lines read; never more than depth past handedOut
   std::size_t offset = 0;                // where the next line to read starts

@@ -37,24 +37,24 @@ void expectReadAsTheLexerReadsIt(const preparedLine& read, std::string_view line
   }
 }
 
-}  // namespace
 
-TEST(readAhead, handsOutEveryLineInOrderAsTheLexerCutsIt) {
-  // More lines than are read ahead, of every kind, with runs of one name and a last line that
-  // ends the text without a line feed.
-  const std::vector<std::string> lines = {
-      "set x = 5", "add x 1", "add x 1", "add x x", "ADD y x", "  add  x", "# add x y", "", "z",
-      "dump", "debug on", "set \"a b\" = \"c d\"", "add \"q\" x", "add x \"t\"", "sub x",
-      "set x", "add x -3", "add x 007", "\tadd x y", "set s = 1 2 3 4", "add x y\r", "add",
-      "add xx x", "add x xx"};
+// Lines of every kind, with runs of one name, and more of them than are read ahead.
+const std::vector<std::string> variedLines = {
+    "set x = 5", "add x 1", "add x 1", "add x x", "ADD y x", "  add  x", "# add x y", "", "z",
+    "dump", "debug on", "set \"a b\" = \"c d\"", "add \"q\" x", "add x \"t\"", "sub x",
+    "set x", "add x -3", "add x 007", "\tadd x y", "set s = 1 2 3 4", "add x y\r", "add",
+    "add xx x", "add x xx", "add abcdefgh abcdefgh", "add abcdefghi abcdefgh"};
+
+// Walks a script of `lines`, whose last line ends the text without a line feed, and past its end,
+// then again from the start of other lines.
+void expectEveryLineReadInOrder(const memory& vars) {
   std::string text;
-  for (const std::string& line : lines) text.append(line).append("\n");
+  for (const std::string& line : variedLines) text.append(line).append("\n");
   text.append("add last x");
   const lineList script(text);
-  const memory vars;
   readAhead ahead;
   ahead.restart(script, vars);
-  for (const std::string& line : lines) {
+  for (const std::string& line : variedLines) {
     SCOPED_TRACE(line);
     expectReadAsTheLexerReadsIt(ahead.next(), line, vars);
   }
@@ -62,9 +62,24 @@ TEST(readAhead, handsOutEveryLineInOrderAsTheLexerCutsIt) {
   // Past the last line: empty lines, however often asked.
   for (int i = 0; i < 20; ++i) expectReadAsTheLexerReadsIt(ahead.next(), "", vars);
 
-  // Started again, on other lines: from their first.
   const lineList other("add b c\ndump");
   ahead.restart(other, vars);
   expectReadAsTheLexerReadsIt(ahead.next(), "add b c", vars);
   expectReadAsTheLexerReadsIt(ahead.next(), "dump", vars);
+}
+
+}  // namespace
+
+TEST(readAhead, handsOutEveryLineInOrderAsTheLexerCutsIt) {
+  const memory vars;
+  expectEveryLineReadInOrder(vars);
+}
+
+TEST(readAhead, handsOutTheSameLinesWhenItReadsFarAhead) {
+  // A store that outgrows the caches, where lines are read far ahead of their turn.
+  memory vars;
+  for (std::int32_t i = 0; !vars.outgrowsCaches(); ++i) {
+    vars.addInt(std::string("v").append(std::to_string(i)), i);
+  }
+  expectEveryLineReadInOrder(vars);
 }

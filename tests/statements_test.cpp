@@ -151,3 +151,27 @@ TEST(addStatement, findsANameOnTheLinesRightAfterTheOneThatMadeIt) {
   listed.insert(listed.end(), {"c:5", "cc:6"});
   expectListing({"names read as soon as they are made", lines, listed});
 }
+
+TEST(addStatement, findsANameRightAfterTheLineThatMadeItInAStoreReadFarAhead) {
+  // Past some thousands of names, lines are read some way ahead of their turn and their names
+  // hashed then, before the lines between have made them.
+  std::vector<std::string> lines;
+  std::vector<std::string> listed;
+  for (int k = 0; k < 10000; ++k) {
+    const std::string name = std::string("w").append(std::to_string(k));
+    lines.push_back(std::string("set ").append(name).append(" = 1"));
+    listed.push_back(name.substr().append(":1"));
+  }
+  lines.push_back("add a0 1");
+  for (int k = 1; k <= 40; ++k) {
+    const std::string name = std::string("a").append(std::to_string(k));
+    lines.push_back(std::string("add ").append(name).append(" 1"));
+    lines.push_back(std::string("add ").append(name).append(" a").append(std::to_string(k - 1)));
+  }
+  listed.emplace_back("a0:1");
+  for (int k = 1; k <= 40; ++k) {
+    listed.push_back(std::string("a").append(std::to_string(k)).append(":").append(
+        std::to_string(k + 1)));
+  }
+  expectListing({"names read far ahead", lines, listed});
+}
