@@ -37,13 +37,33 @@ void expectReadAsTheLexerReadsIt(const preparedLine& read, std::string_view line
   }
 }
 
-
 // Lines of every kind, with runs of one name, and more of them than are read ahead.
-const std::vector<std::string> variedLines = {
-    "set x = 5", "add x 1", "add x 1", "add x x", "ADD y x", "  add  x", "# add x y", "", "z",
-    "dump", "debug on", "set \"a b\" = \"c d\"", "add \"q\" x", "add x \"t\"", "sub x",
-    "set x", "add x -3", "add x 007", "\tadd x y", "set s = 1 2 3 4", "add x y\r", "add",
-    "add xx x", "add x xx", "add abcdefgh abcdefgh", "add abcdefghi abcdefgh"};
+const std::vector<std::string> variedLines = {"set x = 5",
+                                              "add x 1",
+                                              "add x 1",
+                                              "add x x",
+                                              "ADD y x",
+                                              "  add  x",
+                                              "# add x y",
+                                              "",
+                                              "z",
+                                              "dump",
+                                              "debug on",
+                                              "set \"a b\" = \"c d\"",
+                                              "add \"q\" x",
+                                              "add x \"t\"",
+                                              "sub x",
+                                              "set x",
+                                              "add x -3",
+                                              "add x 007",
+                                              "\tadd x y",
+                                              "set s = 1 2 3 4",
+                                              "add x y\r",
+                                              "add",
+                                              "add xx x",
+                                              "add x xx",
+                                              "add abcdefgh abcdefgh",
+                                              "add abcdefghi abcdefgh"};
 
 // Walks a script of `lines`, whose last line ends the text without a line feed, and past its end,
 // then again from the start of other lines.

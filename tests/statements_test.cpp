@@ -145,8 +145,8 @@ TEST(addStatement, findsANameOnTheLinesRightAfterTheOneThatMadeIt) {
     lines.push_back(std::string("add ").append(name).append(" a").append(std::to_string(k - 1)));
     listed.push_back(name.substr().append(":").append(std::to_string(k + 1)));
   }
-  const std::vector<std::string> run = {"add c 1", "add c 1", "add cc 1", "add c c", "add c 1",
-                                        "add cc c"};
+  const std::vector<std::string> run = {"add c 1", "add c 1", "add cc 1",
+                                        "add c c", "add c 1", "add cc c"};
   lines.insert(lines.end(), run.begin(), run.end());
   listed.insert(listed.end(), {"c:5", "cc:6"});
   expectListing({"names read as soon as they are made", lines, listed});
@@ -170,8 +170,8 @@ TEST(addStatement, findsANameRightAfterTheLineThatMadeItInAStoreReadFarAhead) {
   }
   listed.emplace_back("a0:1");
   for (int k = 1; k <= 40; ++k) {
-    listed.push_back(std::string("a").append(std::to_string(k)).append(":").append(
-        std::to_string(k + 1)));
+    listed.push_back(
+        std::string("a").append(std::to_string(k)).append(":").append(std::to_string(k + 1)));
   }
   expectListing({"names read far ahead", lines, listed});
 }
