@@ -73,6 +73,29 @@ inline std::size_t firstBelowOrdinary(const char* bytes, std::size_t from, std::
   return i;
 }
 
+// The first quote of either kind in bytes[from, size), or a position at or past `size` when there
+// is none; eight bytes at a time while they lie before `readable`, as firstBelowOrdinary.
+inline std::size_t firstQuote(const char* bytes, std::size_t from, std::size_t size,
+                              std::size_t readable) {
+  static_assert(quoteCharacters[0] == '"' && quoteCharacters[1] == '\'' &&
+                quoteCharacters[2] == '\0');
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t highs = ones * 0x80;
+  std::size_t i = from;
+  for (; i < size && i + 8 <= readable; i += 8) {
+    const std::uint64_t word = littleEndianWord(bytes + i);
+    // A byte equal to the quote is a zero byte of the difference; the lowest zero byte is found
+    // exactly, as below.
+    const std::uint64_t doubleQuotes = word ^ (ones * '"');
+    const std::uint64_t singleQuotes = word ^ (ones * '\'');
+    const std::uint64_t found = ((doubleQuotes - ones) & ~doubleQuotes & highs) |
+                                ((singleQuotes - ones) & ~singleQuotes & highs);
+    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+  }
+  while (i < size && roleOf(bytes[i]) != quote) ++i;
+  return i;
+}
+
 }  // namespace lexing
 
 // True for the bytes that end a word outside quotes: space, tab and carriage return (a line holds
@@ -125,12 +148,10 @@ inline std::string_view tokenCursor::next() {
     if (role == lexing::quote) {
       // An opening quote belongs to the token, and either quote character closes it, and the
       // token with it.
-      for (i = lexing::firstBelowOrdinary(bytes, i + 1, size, readable); i < size;
-           i = lexing::firstBelowOrdinary(bytes, i + 1, size, readable)) {
-        if (lexing::roleOf(bytes[i]) == lexing::quote) {
-          at = i + 1;
-          return {bytes + start, i + 1 - start};
-        }
+      i = lexing::firstQuote(bytes, i + 1, size, readable);
+      if (i < size) {
+        at = i + 1;
+        return {bytes + start, i + 1 - start};
       }
       break;
     }
