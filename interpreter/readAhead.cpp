@@ -20,6 +20,8 @@ void readAhead::read(preparedLine& entry) {
   lineLookups& lookups = entry.lookups;
   lookups.hashed = 0;
   lookups.valueClass = 0;
+  entry.tokens.clear();
+  if (entry.trimmed.empty()) return;  // perhaps a view of nothing, which lies in no text
   // The line lies in the script's text, which may be read past the line's end.
   cutTokens(entry.trimmed, lines->readableFrom(entry.trimmed), entry.tokens,
             commandList::mostWordsRead);
