@@ -53,7 +53,20 @@ class memory {
   std::int32_t getAddress(const hashedName& name) const;
   // The first variable of the name, nullptr when there is none.
   valueObject* getMemoryPointer(std::string_view name) const { return firstByName.find(name); }
-  valueObject* getMemoryPointer(const hashedName& name) const { return firstByName.find(name); }
+  valueObject* getMemoryPointer(const hashedName& name) const {
+    // The variable found last, asked for again, as a run of lines on one variable asks for it, is
+    // not looked up anew: the first variable of a name stays the first.
+    if (lastFound != nullptr && name.hash == lastFoundHash &&
+        sameName(lastFound->getName(), name.name)) {
+      return lastFound;
+    }
+    valueObject* found = firstByName.find(name);
+    if (found != nullptr) {
+      lastFound = found;
+      lastFoundHash = name.hash;
+    }
+    return found;
+  }
   // The first variables of `first` and `second`, looked up together so that, in a store too
   // large for the caches, the two waits for memory overlap.
   std::pair<valueObject*, valueObject*> getMemoryPointers(const hashedName& first,
@@ -90,4 +103,7 @@ class memory {
   nameIndex firstByName;
   mutable foldedNames byFoldedName;
   bool anyCapital = false;  // some name holds a letter A to Z
+  // The variable getMemoryPointer found last and its name's hash; nullptr before it finds one.
+  mutable valueObject* lastFound = nullptr;
+  mutable std::uint64_t lastFoundHash = 0;
 };
