@@ -28,7 +28,8 @@ void readAhead::read(preparedLine& entry) {
   if (entry.tokens.empty()) return;
   entry.command = commands.getCommand(entry.tokens[0]);
   if (entry.command != setCommand && entry.command != addCommand) return;
-  lookups.name = hashOf(operand(entry.tokens, 1));
+  const std::string_view name = operand(entry.tokens, 1);
+  lookups.name = {name, hashOf(name)};
   lookups.hashed = 1;
   const bool ahead = vars->outgrowsCaches();  // the line is read ahead of its turn
   if (ahead) vars->prefetchSlot(lookups.name);
@@ -36,7 +37,7 @@ void readAhead::read(preparedLine& entry) {
   const std::string_view value = operand(entry.tokens, 2);
   lookups.valueClass = scripter::getTarkenType(value);
   if (lookups.valueClass != nameToken) return;
-  lookups.value = hashOf(value);
+  lookups.value = {value, hashOf(value)};
   lookups.hashed = 2;
   if (ahead) vars->prefetchSlot(lookups.value);
 }
@@ -66,12 +67,12 @@ const preparedLine& readAhead::next() {
   return ring[handedOut++ % depth];
 }
 
-hashedName readAhead::hashOf(std::string_view name) {
+std::uint64_t readAhead::hashOf(std::string_view name) {
   if (!hashedLast || !sameAsLast(name)) {
     lastHashed = vars->hashed(name);
     hashedLast = true;
   }
-  return {name, lastHashed.hash};
+  return lastHashed.hash;
 }
 
 bool readAhead::sameAsLast(std::string_view name) const {

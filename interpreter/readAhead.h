@@ -51,9 +51,10 @@ class readAhead {
 
   // Reads the line at `offset` into `entry`, and asks for the slots of its names.
   void read(preparedLine& entry);
-  // `name` hashed; the last name hashed again is not hashed anew, so that a run of lines that
-  // work on one variable hashes its name once.
-  hashedName hashOf(std::string_view name);
+  // The hash of `name`; the last name hashed again is not hashed anew, so that a run of lines
+  // that work on one variable hashes its name once. (A hash alone, returned in a register: a
+  // hashedName returned through memory and read back at once would wait on its own stores.)
+  std::uint64_t hashOf(std::string_view name);
   // Whether `name`, a view into the script's text, is the last name hashed, which is one too.
   bool sameAsLast(std::string_view name) const;
 

@@ -1,8 +1,8 @@
 // Loading a script, the run loop with its trace, and the dispatch of each line's command.
 //
-// The cursor stands before the first line (lineIndex -1) until a line begins; then cursor.line is
-// the line at lineIndex and cursor.trimmed its trimmed form, both as `ahead` read them, and
-// `ahead` holds the lines after it that it has read.
+// The cursor stands before the first line (lineIndex -1, no current line) until a line begins;
+// then cursor.current is the line at lineIndex as `ahead` read it, and `ahead` holds the lines
+// after it that it has read.
 #include "interpreter/scripter.h"
 
 #include <fcntl.h>
@@ -121,13 +121,12 @@ stopOrNone scripter::runStep() {
   // rest itself.
   const preparedLine& prepared = ahead.next();
   ++cursor.lineIndex;
-  cursor.line = prepared.line;
-  cursor.trimmed = prepared.trimmed;
-  const std::string_view line = cursor.trimmed;
+  cursor.current = &prepared;
+  const std::string_view line = prepared.trimmed;
   const tokenList& tokens = prepared.tokens;
   if (line.empty()) {
     // A line of one character, a typo that is easy to miss, is told; blank lines are not.
-    const std::string_view written = cursor.line;
+    const std::string_view written = prepared.line;
     if (written.size() == 1 && written != "#" && !isSeparator(written[0])) {
       warn({fault::oneCharacterLine, written}, tokens);  // the line has none
     }
@@ -187,7 +186,7 @@ lineFinding scripter::dispatch(const preparedLine& line) {
 lineFinding scripter::unknownCommand(const tokenList& tokens) const {
   const std::string_view word = tokens[0];
   // A line of nothing but separators is blank, whatever its words.
-  const std::string_view line = cursor.trimmed;
+  const std::string_view line = cursor.current->trimmed;
   if (std::all_of(line.begin(), line.end(), isSeparator)) return {};
   if (word.empty()) return {fault::emptyFirstWord, word};
   if (word.substr(0, byteOrderMark.size()) == byteOrderMark) return {fault::byteOrderMark, word};
@@ -205,7 +204,7 @@ std::string_view scripter::wordPast(const tokenList& tokens, std::size_t positio
   if (tokens.size() < commandList::mostWordsRead) return {};  // the line had no more tokens
   // Past the last token cut: most lines end there, or have only separators after it, which is
   // checked byte by byte before any word is cut.
-  const std::string_view line = cursor.trimmed;
+  const std::string_view line = cursor.current->trimmed;
   const std::string_view last = tokens.back();
   const auto rest = static_cast<std::size_t>(last.data() + last.size() - line.data());
   if (std::all_of(line.begin() + static_cast<std::ptrdiff_t>(rest), line.end(), isSeparator)) {
@@ -221,26 +220,26 @@ std::string_view scripter::wordPast(const tokenList& tokens, std::size_t positio
 void scripter::warn(const lineFinding& finding, const tokenList& tokens) {
   ++warningsGiven;
   if (!warningsWanted) return;
-  const lineContext context{cursor.line, cursor.trimmed, tokens};
+  const lineContext context{cursor.current->line, cursor.current->trimmed, tokens};
   warningsWanted =
       warnings(scriptWarning{static_cast<std::uint64_t>(cursor.lineIndex) + 1,
-                             columnOf(finding.word), describe(finding, context), cursor.line});
+                             columnOf(finding.word), describe(finding, context), cursor.current->line});
 }
 
 scriptStop scripter::stopFor(const lineFinding& finding, const tokenList& tokens) const {
-  const lineContext context{cursor.line, cursor.trimmed, tokens};
+  const lineContext context{cursor.current->line, cursor.current->trimmed, tokens};
   return {static_cast<std::uint64_t>(cursor.lineIndex) + 1, columnOf(finding.word),
-          describe(finding, context), std::string(cursor.line)};
+          describe(finding, context), std::string(cursor.current->line)};
 }
 
 std::size_t scripter::columnOf(std::string_view word) const {
   const char* at = word.data();
   if (at == nullptr) {
-    std::string_view shown = cursor.trimmed;
+    std::string_view shown = cursor.current->trimmed;
     while (!shown.empty() && isSeparator(shown.back())) shown.remove_suffix(1);
     at = shown.data() + shown.size();
   }
-  return static_cast<std::size_t>(at - cursor.line.data()) + 1;
+  return static_cast<std::size_t>(at - cursor.current->line.data()) + 1;
 }
 
 bool scripter::getBool(std::string_view text) {

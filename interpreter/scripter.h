@@ -30,8 +30,9 @@ enum tokenClass { integerLiteral = 1, stringLiteral = 2, nameToken = 3 };
 // Where the run loop stands in the script.
 struct lineCursor {
   std::int64_t lineIndex = -1;  // 0-based; the line whose execution began last
-  std::string_view line;        // the line at lineIndex as written, without its line feed
-  std::string_view trimmed;     // the same line trimmed
+  // That line, as read; it is not copied, since its parts were written a moment before, and a
+  // copy read back at once would wait on those stores.
+  const preparedLine* current = nullptr;
 };
 
 // The interpreter: it loads a script, runs its lines one after another and writes what they
