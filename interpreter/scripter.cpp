@@ -221,9 +221,9 @@ void scripter::warn(const lineFinding& finding, const tokenList& tokens) {
   ++warningsGiven;
   if (!warningsWanted) return;
   const lineContext context{cursor.current->line, cursor.current->trimmed, tokens};
-  warningsWanted =
-      warnings(scriptWarning{static_cast<std::uint64_t>(cursor.lineIndex) + 1,
-                             columnOf(finding.word), describe(finding, context), cursor.current->line});
+  warningsWanted = warnings(scriptWarning{static_cast<std::uint64_t>(cursor.lineIndex) + 1,
+                                          columnOf(finding.word), describe(finding, context),
+                                          cursor.current->line});
 }
 
 scriptStop scripter::stopFor(const lineFinding& finding, const tokenList& tokens) const {
