@@ -74,7 +74,9 @@ NOT_COUNTED void operator delete[](void* block) noexcept { std::free(block); }
 NOT_COUNTED void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 NOT_COUNTED void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 NOT_COUNTED void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-NOT_COUNTED void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+NOT_COUNTED void operator delete[](void* block, const std::nothrow_t&) noexcept {
+  std::free(block);
+}
 
 namespace {
 
@@ -210,8 +212,7 @@ NOT_COUNTED std::uint64_t checkTerminalSafe(std::string_view err) {
   return lines;
 }
 
-// A diagnostic as the report handed it over, kept past the call. A warning about a line keeps no
-// message: the checks compare its message as the scripter handed it over (warningsTaken).
+// A diagnostic as the report handed it over, kept past the call.
 struct record {
   severity level;
   std::uint64_t lineNumber;
@@ -232,6 +233,10 @@ struct warningsTaken {
   std::string messages;
 
   NOT_COUNTED void add(const scriptWarning& warning) {
+    if (places.empty()) {
+      places.reserve(report::cap);
+      messages.reserve(report::cap * 64);
+    }
     messages.append(warning.message);
     places.push_back({warning.lineNumber, warning.column, messages.size()});
   }
@@ -255,7 +260,11 @@ class unlimited {
 
 struct run {
   std::string output;
-  std::vector<record> records;
+  // Of the report's diagnostics: the warnings about a line, counted, which must all come before
+  // the rest, kept whole: the count of the warnings not shown, and what ended the run.
+  std::uint64_t lineWarnings = 0;
+  bool lineWarningsFirst = true;
+  std::vector<record> endings;
   // Of the bytes the report wrote, as main writes them to stderr, each checked as it came.
   std::uint64_t errBytes = 0;
   std::uint64_t errLines = 0;
@@ -271,6 +280,10 @@ struct run {
   std::size_t cursorStart = 0;
   bool refused = false;  // the report has said it takes no more warnings
 
+  run() = default;
+  run(run&&) = default;
+  NOT_COUNTED ~run() = default;
+
   // A diagnostic from the report: its record kept, its bytes checked.
   NOT_COUNTED void takeDiagnostic(const diagnostic& d, std::string_view shown) {
     const unlimited keeping;
@@ -278,14 +291,17 @@ struct run {
     errBytes += shown.size();
     // Every text ends in a line feed, so stderr ends as its last text does.
     errEndsOutOfMemory = endsWith(shown, "scripter: out of memory\n");
-    const bool aboutALine = d.level == severity::warning && d.lineNumber != 0;
-    records.push_back(
-        {d.level, d.lineNumber, d.column, aboutALine ? std::string() : std::string(d.message)});
+    if (d.level == severity::warning && d.lineNumber != 0) {
+      lineWarningsFirst = lineWarningsFirst && endings.empty();
+      ++lineWarnings;
+    } else {
+      endings.push_back({d.level, d.lineNumber, d.column, std::string(d.message)});
+    }
   }
 
   // A warning from the scripter of `text`, on its way to the report.
   NOT_COUNTED bool takeWarning(const scriptWarning& warning, const std::string& text,
-                              std::uint64_t lineCount, const warningSink& toReport) {
+                               std::uint64_t lineCount, const warningSink& toReport) {
     // Warnings come in the order of their lines, one a line, and each quotes the line its
     // number names and points into it; none comes once the report takes no more.
     check(!refused);
@@ -311,7 +327,6 @@ struct run {
 // lies in the functions it calls.
 [[gnu::noinline]] run runAsMain(const std::string& text, std::uint64_t lineCount) {
   run result;
-  result.records.reserve(report::cap + 2);
   writer out(result.output);
   auto keep = [&result](const diagnostic& d, std::string_view shown) {
     result.takeDiagnostic(d, shown);
@@ -364,7 +379,8 @@ NOT_COUNTED void expectTheSameRun(const std::string& text, const run& first) {
   std::string output;
   writer out(output);
   sameWarnings warnings{first.taken};
-  scripter script(out, [&warnings](const scriptWarning& warning) { return warnings.take(warning); });
+  scripter script(out,
+                  [&warnings](const scriptWarning& warning) { return warnings.take(warning); });
   script.loadString(text);
   limitAllocations = true;
   stopOrNone stop;
@@ -378,7 +394,8 @@ NOT_COUNTED void expectTheSameRun(const std::string& text, const run& first) {
   check(script.warningCount() == first.warnings);
   check(stop.has_value() == (first.status == scriptStopped));
   if (stop) {
-    const record& told = first.records.back();
+    check(!first.endings.empty());
+    const record& told = first.endings.back();
     check(stop->lineNumber == told.lineNumber && stop->column == told.column);
     check(escapeForTerminal(stop->reason) == told.message);
   }
@@ -399,10 +416,11 @@ extern "C" NOT_COUNTED int LLVMFuzzerTestOneInput(const std::uint8_t* data, std:
   const run first = runAsMain(text, lineCount);
   // Whatever was written before memory ran out stands; the header always fits.
   check(first.output.compare(0, header.size(), header) == 0);
-  check(!first.records.empty() || first.errBytes == 0);
+  check(first.lineWarnings != 0 || !first.endings.empty() || first.errBytes == 0);
   if (first.status == failed) {
     // Only memory can run out here: the text was loaded, and the output goes into memory.
-    check(first.records.back() == record{severity::failure, 0, 0, "out of memory"});
+    check(!first.endings.empty() &&
+          first.endings.back() == record{severity::failure, 0, 0, "out of memory"});
     check(first.errEndsOutOfMemory);
     return 0;
   }
@@ -416,12 +434,10 @@ extern "C" NOT_COUNTED int LLVMFuzzerTestOneInput(const std::uint8_t* data, std:
   const bool stopped = first.status == scriptStopped;
   const std::uint64_t shown = std::min<std::uint64_t>(first.warnings, report::cap);
   const bool counted = first.warnings > report::cap;
-  check(first.records.size() == shown + (counted ? 1 : 0) + (stopped ? 1 : 0));
-  for (std::uint64_t i = 0; i < shown; ++i) {
-    check(first.records[i].level == severity::warning && first.records[i].lineNumber != 0);
-  }
+  check(first.lineWarnings == shown && first.lineWarningsFirst);
+  check(first.endings.size() == std::size_t{counted} + std::size_t{stopped});
   if (counted) {
-    check(first.records[shown] ==
+    check(first.endings.front() ==
           record{severity::warning, 0, 0,
                  std::to_string(first.warnings - report::cap) + " more warnings not shown"});
   }
@@ -430,7 +446,7 @@ extern "C" NOT_COUNTED int LLVMFuzzerTestOneInput(const std::uint8_t* data, std:
   // its message or with the listing that follows it.
   check(endsWith(first.output, "\n\n") == !stopped);
   if (stopped) {
-    const record& stop = first.records.back();
+    const record& stop = first.endings.back();
     check(stop.level == severity::stop);
     check(stop.lineNumber >= 1 && stop.lineNumber <= lineCount);
     // The column names a byte of the stopped line, or the place just past its end.

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -43,6 +45,10 @@ constexpr int byteEscapeColumns = 4;  // \xHH
 constexpr int tabColumns = 8;
 
 constexpr std::size_t leastNumberWidth = 5;
+
+// The clusters that a walk makes room for at its start, at most: those of the short reach and of
+// the window's part after the caret, in a line of ASCII.
+constexpr std::size_t walkedRoom = shortReach + shownInAll;
 
 enum class tabs { shown, escaped };
 
@@ -180,6 +186,9 @@ walk walkTo(std::string_view line, std::size_t caret, std::size_t reach) {
     ++from;  // onto a character's start, or past a stray continuation byte
   }
   walk toCaret(line, from);
+  // Room for the clusters of a line of text, whose every cluster is a byte or a few: the walk
+  // then grows the list once or not at all.
+  toCaret.walked.reserve(std::min({line.size() - from, caret - from + shownInAll, walkedRoom}) + 1);
   while (toCaret.end < line.size() && toCaret.end <= caret) {
     const std::size_t next = toCaret.clusters.next();
     toCaret.walked.push_back(measureCluster(line, toCaret.end, next));
@@ -188,60 +197,8 @@ walk walkTo(std::string_view line, std::size_t caret, std::size_t reach) {
   return toCaret;
 }
 
-}  // namespace
-
-std::string escapeForTerminal(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    // A run of printable ASCII, most of a message, is appended in one piece.
-    std::size_t printable = at;
-    while (printable < text.size() && text[printable] >= 0x20 && text[printable] <= 0x7e) {
-      ++printable;
-    }
-    if (printable != at) {
-      escaped.append(text, at, printable - at);
-      at = printable;
-      continue;
-    }
-    const std::size_t length = utf8Length(text, at);
-    const std::string_view bytes = text.substr(at, std::max<std::size_t>(length, 1));
-    if (length == 0 || isControl(decodeUtf8(text, at, length))) {
-      appendByteEscapes(escaped, bytes);
-    } else {
-      escaped.append(bytes);
-    }
-    at += bytes.size();
-  }
-  return escaped;
-}
-
-std::string quoteWord(std::string_view word) {
-  std::string quoted = "\"";
-  int columns = 0;
-  std::size_t at = 0;
-  graphemeClusters clusters(word, 0);
-  while (at < word.size()) {
-    const std::size_t end = clusters.next();
-    const shownCluster cluster = showCluster(word, at, end, tabs::escaped, nullptr);
-    if (columns + cluster.width > quotedColumns || end > quotedColumns * bytesPerColumn) break;
-    if (cluster.asIs) {
-      quoted.append(word.substr(at, end - at));
-    } else {
-      showCluster(word, at, end, tabs::escaped, &quoted);
-    }
-    columns += cluster.width;
-    at = end;
-  }
-  if (at < word.size()) quoted += "...";
-  quoted += '"';
-  return quoted;
-}
-
-std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::size_t column) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  const std::size_t caret = std::min(column == 0 ? 0 : column - 1, line.size());
-
+// The window and the caret's line, from the clusters of a walk to the caret.
+void appendWindow(std::string& out, std::string_view line, std::size_t caret, std::size_t margin) {
   // The clusters from the walk's start up to the caret's, which holds the caret's byte, and the
   // window's first: from the caret's cluster back while the reach before it lasts. The short
   // walk does when the cluster that ends that reach lies past where the walk may cut otherwise.
@@ -285,32 +242,175 @@ std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::siz
     end = next;
   }
 
-  std::string number = std::to_string(lineNumber);
-  const std::string margin(std::max(leastNumberWidth, number.size()), ' ');
-  number.insert(0, margin.size() - number.size(), ' ');
-
-  std::string shown = number + " | ";
-  std::string pointer = margin + " | ";
-  if (start > 0) {
-    shown += "...";
-    pointer += "   ";
-  }
+  if (start > 0) out += "...";
   for (std::size_t i = first; i < walked.size(); ++i) {
     const shownCluster& cluster = walked[i];
     if (cluster.asIs) {
-      shown.append(line.substr(cluster.start, cluster.length));
+      out.append(line.substr(cluster.start, cluster.length));
     } else {
-      showCluster(line, cluster.start, cluster.start + cluster.length, tabs::shown, &shown);
-    }
-    if (i < before) {
-      pointer.append(cluster.tab ? 1 : static_cast<std::size_t>(cluster.width),
-                     cluster.tab ? '\t' : ' ');
-    } else if (i == before && cluster.byteEscapes) {
-      // Under the escape of the caret's own byte, where a control is escaped byte by byte.
-      pointer.append(static_cast<std::size_t>(byteEscapeColumns) * (caret - caretStart), ' ');
+      showCluster(line, cluster.start, cluster.start + cluster.length, tabs::shown, &out);
     }
   }
-  if (end < line.size()) shown += "...";
-  pointer += '^';
-  return shown + "\n" + pointer + "\n";
+  if (end < line.size()) out += "...";
+  out += '\n';
+
+  out.append(margin, ' ').append(" | ");
+  if (start > 0) out += "   ";
+  for (std::size_t i = first; i < before; ++i) {
+    const shownCluster& cluster = walked[i];
+    out.append(cluster.tab ? 1 : static_cast<std::size_t>(cluster.width), cluster.tab ? '\t' : ' ');
+  }
+  if (before < walked.size() && walked[before].byteEscapes) {
+    // Under the escape of the caret's own byte, where a control is escaped byte by byte.
+    out.append(static_cast<std::size_t>(byteEscapeColumns) * (caret - caretStart), ' ');
+  }
+  out += "^\n";
+}
+
+// A byte of plain script text: printable ASCII or a tab. Each is shown as it is, but a backslash,
+// which is doubled.
+bool isPlain(char c) { return (c >= 0x20 && c <= 0x7e) || c == '\t'; }
+int plainWidth(char c) { return c == '\t' ? tabColumns : c == '\\' ? 2 : 1; }
+
+// Whether the bytes around `caret` that the window can take in or measure, and one more on each
+// side, are all plain: at most shownBeforeCaret before the caret and shownInAll in all are taken
+// in, and one more on each side measured. Each byte taken in or measured then lies between plain
+// bytes, and so is a cluster of its own (ASCII takes part in no longer cluster but CR LF), of a
+// column or more.
+bool plainAroundCaret(std::string_view line, std::size_t caret) {
+  const std::size_t from = caret > shownBeforeCaret + 2 ? caret - shownBeforeCaret - 2 : 0;
+  const std::size_t to = std::min(line.size(), caret + shownInAll + 2);
+  for (std::size_t at = from; at < to; ++at) {
+    if (!isPlain(line[at])) return false;
+  }
+  return true;
+}
+
+// The window and the caret's line of a line that is plain around the caret (plainAroundCaret):
+// the window that appendWindow finds, found byte by byte.
+void appendPlainWindow(std::string& out, std::string_view line, std::size_t caret,
+                       std::size_t margin) {
+  std::size_t start = caret;
+  int columns = 0;
+  while (start > 0 && columns + plainWidth(line[start - 1]) <= shownBeforeCaret) {
+    columns += plainWidth(line[--start]);
+  }
+  std::size_t end = caret;
+  if (end < line.size()) columns += plainWidth(line[end++]);
+  while (end < line.size() && columns + plainWidth(line[end]) <= shownInAll) {
+    columns += plainWidth(line[end++]);
+  }
+
+  if (start > 0) out += "...";
+  for (std::size_t at = start; at < end;) {
+    const std::size_t backslash = std::min(line.find('\\', at), end);
+    out.append(line.substr(at, backslash - at));
+    if (backslash < end) out += "\\\\";
+    at = backslash + 1;
+  }
+  if (end < line.size()) out += "...";
+  out += '\n';
+
+  out.append(margin, ' ').append(" | ");
+  if (start > 0) out += "   ";
+  for (std::size_t at = start; at < caret; ++at) {
+    out.append(line[at] == '\t' ? 1 : static_cast<std::size_t>(plainWidth(line[at])),
+               line[at] == '\t' ? '\t' : ' ');
+  }
+  out += "^\n";
+}
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    // A run of printable ASCII, most of a message, is appended in one piece.
+    std::size_t printable = at;
+    while (printable < text.size() && text[printable] >= 0x20 && text[printable] <= 0x7e) {
+      ++printable;
+    }
+    if (printable != at) {
+      out.append(text, at, printable - at);
+      at = printable;
+      continue;
+    }
+    const std::size_t length = utf8Length(text, at);
+    const std::string_view bytes = text.substr(at, std::max<std::size_t>(length, 1));
+    if (length == 0 || isControl(decodeUtf8(text, at, length))) {
+      appendByteEscapes(out, bytes);
+    } else {
+      out.append(bytes);
+    }
+    at += bytes.size();
+  }
+}
+
+std::string escapeForTerminal(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  appendEscaped(escaped, text);
+  return escaped;
+}
+
+void appendQuotedWord(std::string& out, std::string_view word) {
+  out += '"';
+  int columns = 0;
+  std::size_t at = 0;
+  // Printable ASCII before more ASCII, most of a word, is a cluster a byte, shown as it is but a
+  // backslash; from where it ends the clusters are cut as from the word's start
+  // (graphemeClusters).
+  while (at < word.size() && word[at] >= 0x20 && word[at] <= 0x7e &&
+         (at + 1 == word.size() || static_cast<unsigned char>(word[at + 1]) < 0x80)) {
+    const int width = word[at] == '\\' ? 2 : 1;
+    if (columns + width > quotedColumns) break;
+    out.append(width == 2 ? "\\\\" : word.substr(at, 1));
+    columns += width;
+    ++at;
+  }
+  graphemeClusters clusters(word, at);
+  while (at < word.size()) {
+    const std::size_t end = clusters.next();
+    const shownCluster cluster = showCluster(word, at, end, tabs::escaped, nullptr);
+    if (columns + cluster.width > quotedColumns || end > quotedColumns * bytesPerColumn) break;
+    if (cluster.asIs) {
+      out.append(word.substr(at, end - at));
+    } else {
+      showCluster(word, at, end, tabs::escaped, &out);
+    }
+    columns += cluster.width;
+    at = end;
+  }
+  if (at < word.size()) out += "...";
+  out += '"';
+}
+
+std::string quoteWord(std::string_view word) {
+  std::string quoted;
+  appendQuotedWord(quoted, word);
+  return quoted;
+}
+
+void appendColumn(std::string& out, std::uint64_t lineNumber, std::string_view line,
+                  std::size_t column) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::size_t caret = std::min(column == 0 ? 0 : column - 1, line.size());
+
+  // The line number, right-aligned in the margin, then the window; the margin alone under it,
+  // then the caret.
+  std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> digits;
+  const std::size_t digitCount = static_cast<std::size_t>(
+      std::to_chars(digits.data(), digits.data() + digits.size(), lineNumber).ptr - digits.data());
+  const std::size_t margin = std::max(leastNumberWidth, digitCount);
+  out.append(margin - digitCount, ' ').append(digits.data(), digitCount).append(" | ");
+  if (plainAroundCaret(line, caret)) {
+    appendPlainWindow(out, line, caret, margin);
+  } else {
+    appendWindow(out, line, caret, margin);
+  }
+}
+
+std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::size_t column) {
+  std::string shown;
+  appendColumn(shown, lineNumber, line, column);
+  return shown;
 }
