@@ -168,20 +168,20 @@ constexpr auto commandWordsText = [] {
 }();
 constexpr std::string_view commandWords(commandWordsText.data(), commandWordsText.size());
 
-// The did-you-mean of a word that names no command, or, for a word near none, the commands there
-// are and how a comment starts.
-std::string commandHint(std::string_view word) {
-  const std::string_view closest = commandList{}.closestCommand(word);
-  if (!closest.empty()) return compose({"did you mean ", quotedWord{closest}, "?"});
-  return compose({"the commands are ", commandWords, ", and a comment starts with #"});
-}
-
 std::string unknownCommand(std::string_view word) {
   // A character that looks like a separator, or like nothing, is the likelier slip than a typo.
   if (std::string hint = characterHint(word); !hint.empty()) {
     return compose({"unknown command ", quotedWord{word}, ": ", hint});
   }
-  return compose({"unknown command ", quotedWord{word}, "; ", commandHint(word)});
+  // The did-you-mean, or, for a word near no command, the commands there are and how a comment
+  // starts.
+  const std::string_view closest = commandList{}.closestCommand(word);
+  if (!closest.empty()) {
+    return compose(
+        {"unknown command ", quotedWord{word}, "; did you mean ", quotedWord{closest}, "?"});
+  }
+  return compose({"unknown command ", quotedWord{word}, "; the commands are ", commandWords,
+                  ", and a comment starts with #"});
 }
 
 // A line as the message suggests writing it, quoted: `words` joined by spaces.

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
@@ -58,6 +60,24 @@ bool isControl(char32_t point) {
          point == 0x200f || (point >= 0x202a && point <= 0x202e) ||
          (point >= 0x2066 && point <= 0x2069) || point == 0x2028 || point == 0x2029 ||
          point == 0xfeff;
+}
+
+// Where the run of printable ASCII that starts at `at` ends, found eight bytes at a time: in an
+// eight-byte number, subtracting 0x20 from each byte sets the high bit of one below 0x20 that is
+// clear in the byte itself, and adding 1 sets it in 0x7f, which is set from 0x80 on. A borrow or
+// a carry starts only at such a byte, so none of them marks a byte that is not.
+std::size_t printableRunEnd(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t eachByte = 0x0101010101010101;
+  constexpr std::uint64_t highBits = 0x80 * eachByte;
+  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text.data() + at, sizeof bytes);
+    const std::uint64_t belowSpace = (bytes - 0x20 * eachByte) & ~bytes;
+    const std::uint64_t pastTilde = (bytes + eachByte) | bytes;
+    if (((belowSpace | pastTilde) & highBits) != 0) break;
+  }
+  while (at < text.size() && text[at] >= 0x20 && text[at] <= 0x7e) ++at;
+  return at;
 }
 
 void appendByteEscapes(std::string& out, std::string_view bytes) {
@@ -267,10 +287,24 @@ void appendWindow(std::string& out, std::string_view line, std::size_t caret, st
   out += "^\n";
 }
 
-// A byte of plain script text: printable ASCII or a tab. Each is shown as it is, but a backslash,
-// which is doubled.
-bool isPlain(char c) { return (c >= 0x20 && c <= 0x7e) || c == '\t'; }
-int plainWidth(char c) { return c == '\t' ? tabColumns : c == '\\' ? 2 : 1; }
+// A byte of plain script text: ASCII, but the line feed that no line holds (after a carriage
+// return the two would make one cluster). Printable ASCII is shown as it is, but a backslash,
+// which is doubled; a tab stays a tab; any other is a control, escaped. The columns of each, and
+// 0 for a byte that is not plain.
+constexpr auto plainWidths = [] {
+  std::array<unsigned char, 0x100> widths{};
+  for (std::size_t c = 0; c < 0x80; ++c) {
+    widths[c] = c == '\t'                ? tabColumns
+                : c == '\\'              ? 2
+                : c >= 0x20 && c <= 0x7e ? 1
+                                         : byteEscapeColumns;
+  }
+  widths['\n'] = 0;
+  return widths;
+}();
+int plainWidth(char c) { return plainWidths[static_cast<unsigned char>(c)]; }
+bool isPlain(char c) { return plainWidth(c) != 0; }
+bool isPrintable(char c) { return c >= 0x20 && c <= 0x7e; }
 
 // Whether the bytes around `caret` that the window can take in or measure, and one more on each
 // side, are all plain: at most shownBeforeCaret before the caret and shownInAll in all are taken
@@ -303,20 +337,35 @@ void appendPlainWindow(std::string& out, std::string_view line, std::size_t care
 
   if (start > 0) out += "...";
   for (std::size_t at = start; at < end;) {
-    const std::size_t backslash = std::min(line.find('\\', at), end);
-    out.append(line.substr(at, backslash - at));
-    if (backslash < end) out += "\\\\";
-    at = backslash + 1;
+    // A run shown as it is, the bytes of one column, then a byte that is not.
+    std::size_t run = at;
+    while (run < end && plainWidth(line[run]) == 1) ++run;
+    out.append(line.substr(at, run - at));
+    if (run == end) break;
+    if (line[run] == '\\') {
+      out += "\\\\";
+    } else if (line[run] == '\t') {
+      out += '\t';
+    } else {
+      appendByteEscapes(out, line.substr(run, 1));
+    }
+    at = run + 1;
   }
   if (end < line.size()) out += "...";
   out += '\n';
 
   out.append(margin, ' ').append(" | ");
   if (start > 0) out += "   ";
+  std::size_t spaces = 0;  // not yet appended
   for (std::size_t at = start; at < caret; ++at) {
-    out.append(line[at] == '\t' ? 1 : static_cast<std::size_t>(plainWidth(line[at])),
-               line[at] == '\t' ? '\t' : ' ');
+    if (line[at] == '\t') {
+      out.append(spaces, ' ') += '\t';
+      spaces = 0;
+    } else {
+      spaces += static_cast<std::size_t>(plainWidth(line[at]));
+    }
   }
+  out.append(spaces, ' ');
   out += "^\n";
 }
 
@@ -325,10 +374,7 @@ void appendPlainWindow(std::string& out, std::string_view line, std::size_t care
 void appendEscaped(std::string& out, std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     // A run of printable ASCII, most of a message, is appended in one piece.
-    std::size_t printable = at;
-    while (printable < text.size() && text[printable] >= 0x20 && text[printable] <= 0x7e) {
-      ++printable;
-    }
+    const std::size_t printable = printableRunEnd(text, at);
     if (printable != at) {
       out.append(text, at, printable - at);
       at = printable;
@@ -356,14 +402,20 @@ void appendQuotedWord(std::string& out, std::string_view word) {
   out += '"';
   int columns = 0;
   std::size_t at = 0;
-  // Printable ASCII before more ASCII, most of a word, is a cluster a byte, shown as it is but a
-  // backslash; from where it ends the clusters are cut as from the word's start
-  // (graphemeClusters).
-  while (at < word.size() && word[at] >= 0x20 && word[at] <= 0x7e &&
-         (at + 1 == word.size() || static_cast<unsigned char>(word[at + 1]) < 0x80)) {
-    const int width = word[at] == '\\' ? 2 : 1;
+  // Plain bytes before more, most of a word, are a cluster each; from where they end the
+  // clusters are cut as from the word's start (graphemeClusters).
+  while (at < word.size() && isPlain(word[at]) &&
+         (at + 1 == word.size() || isPlain(word[at + 1]))) {
+    const char c = word[at];
+    const int width = c == '\\' ? 2 : isPrintable(c) ? 1 : byteEscapeColumns;
     if (columns + width > quotedColumns) break;
-    out.append(width == 2 ? "\\\\" : word.substr(at, 1));
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (isPrintable(c)) {
+      out += c;
+    } else {
+      appendByteEscapes(out, word.substr(at, 1));
+    }
     columns += width;
     ++at;
   }
