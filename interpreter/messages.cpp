@@ -243,9 +243,8 @@ std::string addFromName(const lineContext& context) {
   const tokenList& tokens = context.tokens;
   if (tokens.size() < 2) return "add needs a name and a value after it";
   const std::string_view name = tokens[1];
-  const std::string reason =
-      compose({"add creates ", quotedWord{name}, " only from a literal, and ",
-               whyNoLiteral(context, 2, " is a name")});
+  std::string reason = compose({"add creates ", quotedWord{name}, " only from a literal, and ",
+                                whyNoLiteral(context, 2, " is a name")});
   if (tokens.size() > 2 && tokens[2] == "=") return compose({reason, "; ", withoutEquals(context)});
   // An empty name is told too, unless the value is an empty word whose reason has said why words
   // are empty.
