@@ -4,7 +4,9 @@
 // one cluster more, within which the walk meets a true boundary and from there on cuts as a walk
 // from the line's start would. Only a cluster longer than maxClusterBytes, or a run of regional
 // indicators longer than the reach (whose pairs are counted from where the walk starts), can be
-// cut otherwise, and those are no text that anyone reads.
+// cut otherwise, and those are no text that anyone reads. Where every byte the window can reach
+// is ASCII, as in most lines, each is a cluster of its own, and the window is found byte by byte
+// without the walk, to the same bytes.
 #include "io/diagnostic.h"
 
 #include <algorithm>
