@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "interpreter/scriptRun.h"
@@ -25,6 +24,17 @@
 #include "store/memory.h"
 #include "store/nameIndex.h"
 #include "store/valueObject.h"
+
+// The target's own code, its checks and what it keeps of a run, is left out of the coverage that
+// guides the fuzzer: its loops over the output would count as features of the program, new ones
+// for every length of stderr, and the fuzzer would pay for them on every run. It is never
+// inlined, so that it stays uncounted wherever it is called; the program's own code runs in
+// runAsMain, which is counted and never inlined into uncounted code.
+#if defined(__clang__)
+#define NOT_COUNTED [[clang::no_sanitize("coverage"), gnu::noinline]]
+#else
+#define NOT_COUNTED [[gnu::noinline]]
+#endif
 
 // A script can double a string on every line, so a few hundred bytes of input can ask for any
 // amount of memory. Past this size an allocation fails with std::bad_alloc, as it would on a
@@ -41,9 +51,9 @@ constexpr std::size_t largestAllocation =
     slotsForNames(maxInputBytes / shortestCreatingLine) * nameIndex::slotBytes;
 bool limitAllocations = false;
 
-bool tooLarge(std::size_t size) { return limitAllocations && size > largestAllocation; }
+NOT_COUNTED bool tooLarge(std::size_t size) { return limitAllocations && size > largestAllocation; }
 
-void* allocate(std::size_t size) {
+NOT_COUNTED void* allocate(std::size_t size) {
   if (tooLarge(size)) throw std::bad_alloc();
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
@@ -51,31 +61,33 @@ void* allocate(std::size_t size) {
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+NOT_COUNTED void* operator new(std::size_t size) { return allocate(size); }
+NOT_COUNTED void* operator new[](std::size_t size) { return allocate(size); }
+NOT_COUNTED void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return tooLarge(size) ? nullptr : std::malloc(size == 0 ? 1 : size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+NOT_COUNTED void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   return tooLarge(size) ? nullptr : std::malloc(size == 0 ? 1 : size);
 }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+NOT_COUNTED void operator delete(void* block) noexcept { std::free(block); }
+NOT_COUNTED void operator delete[](void* block) noexcept { std::free(block); }
+NOT_COUNTED void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+NOT_COUNTED void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+NOT_COUNTED void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+NOT_COUNTED void operator delete[](void* block, const std::nothrow_t&) noexcept {
+  std::free(block);
+}
 
 namespace {
 
 // Ends the process when a check fails, naming the check's line.
-void check(bool holds, int line = __builtin_LINE()) {
+NOT_COUNTED void check(bool holds, int line = __builtin_LINE()) {
   if (holds) return;
   std::fprintf(stderr, "script_fuzzer.cpp:%d: check failed\n", line);
   std::abort();
 }
 
-bool endsWith(std::string_view text, std::string_view end) {
+NOT_COUNTED bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
@@ -84,7 +96,7 @@ constexpr std::string_view rule = "----------------\n";
 
 // Every listing's count is the number of body lines before its closing rule; returns the
 // largest count seen.
-std::uint64_t checkListings(std::string_view output) {
+NOT_COUNTED std::uint64_t checkListings(std::string_view output) {
   std::uint64_t largest = 0;
   for (std::size_t at = output.find(listingStart); at != std::string_view::npos;
        at = output.find(listingStart, at + 1)) {
@@ -108,7 +120,7 @@ std::uint64_t checkListings(std::string_view output) {
 // The trace numbers, the output lines that start with digits and " : ", rise strictly and stay
 // below the line count. No other output line can start that way: a name holds no space unless
 // a quote comes before it.
-void checkTraceNumbers(std::string_view output, std::uint64_t lineCount) {
+NOT_COUNTED void checkTraceNumbers(std::string_view output, std::uint64_t lineCount) {
   bool first = true;
   std::uint64_t previous = 0;
   for (std::size_t start = 0; start < output.size();) {
@@ -129,7 +141,7 @@ void checkTraceNumbers(std::string_view output, std::uint64_t lineCount) {
 
 // Every variable is at the position it says, and is the one its name finds: set and add never
 // make a second variable of a name.
-void checkStore(const memory& vars, std::uint64_t lineCount) {
+NOT_COUNTED void checkStore(const memory& vars, std::uint64_t lineCount) {
   check(vars.size() <= lineCount);  // a line creates one variable at most
   for (std::uint32_t position = 0; position < vars.size(); ++position) {
     const valueObject* variable = vars.at(position);
@@ -141,7 +153,7 @@ void checkStore(const memory& vars, std::uint64_t lineCount) {
 }
 
 // The line of `text` numbered `lineNumber` (from 1), without its line feed.
-std::string_view lineOf(std::string_view text, std::uint64_t lineNumber) {
+NOT_COUNTED std::string_view lineOf(std::string_view text, std::uint64_t lineNumber) {
   std::size_t start = 0;
   for (std::uint64_t i = 1; i < lineNumber; ++i) start = text.find('\n', start) + 1;
   return text.substr(start, text.find('\n', start) - start);
@@ -149,7 +161,7 @@ std::string_view lineOf(std::string_view text, std::uint64_t lineNumber) {
 
 // The length of the valid UTF-8 character at the start of `text`, and its code point; 0 when
 // the bytes there are no character (invalid, overlong, a surrogate, past U+10FFFF, cut short).
-std::size_t decodeCharacter(std::string_view text, char32_t& codePoint) {
+NOT_COUNTED std::size_t decodeCharacter(std::string_view text, char32_t& codePoint) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
   std::size_t length = lead < 0x80                    ? 1
@@ -169,17 +181,25 @@ std::size_t decodeCharacter(std::string_view text, char32_t& codePoint) {
   return length;
 }
 
-// Every byte of stderr is one a terminal shows as text: printable ASCII, a line feed ending each
-// line, a tab only in the excerpt's two lines, and UTF-8 characters that are no controls.
-void checkTerminalSafe(std::string_view err) {
-  for (std::size_t start = 0; start < err.size();) {
-    const std::size_t end = err.find('\n', start);
-    check(end != std::string_view::npos);  // every line is ended
-    const std::string_view line = err.substr(start, end - start);
-    const bool excerpt = line.substr(0, 10) != "scripter: ";
-    for (std::size_t i = 0; i < line.size();) {
+// Every byte of a diagnostic's text on stderr is one a terminal shows as text: printable ASCII, a
+// line feed ending each line, a tab only in the excerpt's two lines, and UTF-8 characters that
+// are no controls. One walk over the bytes, each character decoded once; returns the number of
+// lines.
+NOT_COUNTED std::uint64_t checkTerminalSafe(std::string_view err) {
+  check(!err.empty() && err.back() == '\n');  // every line is ended
+  std::uint64_t lines = 0;
+  bool excerpt = err.substr(0, 10) != "scripter: ";  // the line that starts at `i`
+  for (std::size_t i = 0; i < err.size();) {
+    const auto byte = static_cast<unsigned char>(err[i]);
+    if (byte >= 0x20 && byte < 0x7f) {
+      ++i;
+    } else if (byte == '\n') {
+      ++lines;
+      ++i;
+      excerpt = err.substr(i, 10) != "scripter: ";
+    } else {
       char32_t c = 0;
-      const std::size_t length = decodeCharacter(line.substr(i), c);
+      const std::size_t length = decodeCharacter(err.substr(i), c);
       check(length != 0);
       const bool control = c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x61c || c == 0x200e ||
                            c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
@@ -188,8 +208,8 @@ void checkTerminalSafe(std::string_view err) {
       check(!control || (c == '\t' && excerpt));
       i += length;
     }
-    start = end + 1;
   }
+  return lines;
 }
 
 // A diagnostic as the report handed it over, kept past the call.
@@ -201,58 +221,123 @@ struct record {
   bool operator==(const record&) const = default;
 };
 
-// A warning as the scripter handed it over: its line, column and message.
-using warningTaken = std::tuple<std::uint64_t, std::size_t, std::string>;
+// The warnings as the scripter handed them over: each one's line, column and message, the
+// messages kept one after another in one text.
+struct warningsTaken {
+  struct place {
+    std::uint64_t lineNumber;
+    std::size_t column;
+    std::size_t messageEnd;  // in `messages`
+  };
+  std::vector<place> places;
+  std::string messages;
+
+  NOT_COUNTED void add(const scriptWarning& warning) {
+    if (places.empty()) {
+      places.reserve(report::cap);
+      messages.reserve(report::cap * 64);
+    }
+    messages.append(warning.message);
+    places.push_back({warning.lineNumber, warning.column, messages.size()});
+  }
+  NOT_COUNTED std::string_view message(std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : places[i - 1].messageEnd;
+    return std::string_view(messages).substr(start, places[i].messageEnd - start);
+  }
+};
+
+// What is kept of a run is the fuzzer's, not the script's: it may grow past the limit.
+class unlimited {
+ public:
+  NOT_COUNTED unlimited() : limited(limitAllocations) { limitAllocations = false; }
+  NOT_COUNTED ~unlimited() { limitAllocations = limited; }
+  unlimited(const unlimited&) = delete;
+  unlimited& operator=(const unlimited&) = delete;
+
+ private:
+  bool limited;
+};
 
 struct run {
   std::string output;
-  std::string err;  // every byte the report wrote, as main writes them to stderr
-  std::vector<record> records;
-  std::vector<warningTaken> taken;  // the warnings, as the scripter handed them over
+  // Of the report's diagnostics: the warnings about a line, counted, which must all come before
+  // the rest, kept whole: the count of the warnings not shown, and what ended the run.
+  std::uint64_t lineWarnings = 0;
+  bool lineWarningsFirst = true;
+  std::vector<record> endings;
+  // Of the bytes the report wrote, as main writes them to stderr, each checked as it came.
+  std::uint64_t errBytes = 0;
+  std::uint64_t errLines = 0;
+  bool errEndsOutOfMemory = false;
+  warningsTaken taken;
   exitStatus status = finished;
   std::uint64_t warnings = 0;  // those shown and those past the cap
   std::uint32_t variables = 0;
+
+  // Where the scripter's warnings have got to in the text: a line, and where it starts.
+  std::uint64_t lastWarned = 0;
+  std::uint64_t cursorNumber = 1;
+  std::size_t cursorStart = 0;
+  bool refused = false;  // the report has said it takes no more warnings
+
+  run() = default;
+  run(run&&) = default;
+  NOT_COUNTED ~run() = default;
+
+  // A diagnostic from the report: its record kept, its bytes checked.
+  NOT_COUNTED void takeDiagnostic(const diagnostic& d, std::string_view shown) {
+    const unlimited keeping;
+    errLines += checkTerminalSafe(shown);
+    errBytes += shown.size();
+    // Every text ends in a line feed, so stderr ends as its last text does.
+    errEndsOutOfMemory = endsWith(shown, "scripter: out of memory\n");
+    if (d.level == severity::warning && d.lineNumber != 0) {
+      lineWarningsFirst = lineWarningsFirst && endings.empty();
+      ++lineWarnings;
+    } else {
+      endings.push_back({d.level, d.lineNumber, d.column, std::string(d.message)});
+    }
+  }
+
+  // A warning from the scripter of `text`, on its way to the report.
+  NOT_COUNTED bool takeWarning(const scriptWarning& warning, const std::string& text,
+                               std::uint64_t lineCount, const warningSink& toReport) {
+    // Warnings come in the order of their lines, one a line, and each quotes the line its
+    // number names and points into it; none comes once the report takes no more.
+    check(!refused);
+    check(warning.lineNumber > lastWarned && warning.lineNumber <= lineCount);
+    lastWarned = warning.lineNumber;
+    for (; cursorNumber < warning.lineNumber; ++cursorNumber) {
+      cursorStart = text.find('\n', cursorStart) + 1;
+    }
+    const std::size_t cursorEnd = text.find('\n', cursorStart);
+    check(warning.line == std::string_view(text).substr(cursorStart, cursorEnd - cursorStart));
+    check(warning.column >= 1 && warning.column <= warning.line.size() + 1);
+    {
+      const unlimited keeping;
+      taken.add(warning);
+    }
+    refused = !toReport(warning);
+    return !refused;
+  }
 };
 
 // One run of the script in a fresh scripter, with allocations limited while it runs, made and
-// reported as main makes and reports its run.
-run runAsMain(const std::string& text, std::uint64_t lineCount) {
+// reported as main makes and reports its run. The program's code runs here; the target's own
+// lies in the functions it calls.
+[[gnu::noinline]] run runAsMain(const std::string& text, std::uint64_t lineCount) {
   run result;
   writer out(result.output);
-  // What is kept of the diagnostics is the fuzzer's, not the script's: it grows past the limit.
-  auto keep = [&](const diagnostic& d, std::string_view shown) {
-    const bool limited = limitAllocations;
-    limitAllocations = false;
-    check(!shown.empty() && shown.back() == '\n');
-    result.records.push_back({d.level, d.lineNumber, d.column, std::string(d.message)});
-    result.err.append(shown);
-    limitAllocations = limited;
+  auto keep = [&result](const diagnostic& d, std::string_view shown) {
+    result.takeDiagnostic(d, shown);
   };
   report diagnostics(diagnosticSink::to(keep), "test.script");
   std::optional<scripter> script;
-  std::uint64_t lastWarned = 0;
-  std::uint64_t cursorNumber = 1;  // a line of the text, and where it starts
-  std::size_t cursorStart = 0;
-  bool refused = false;  // the report has said it takes no more warnings
   result.status = runReported(
       out, diagnostics,
       [&](const warningSink& toReport) -> scripter& {
-        return script.emplace(out, [&, toReport](const scriptWarning& warning) {
-          // Warnings come in the order of their lines, one a line, and each quotes the line its
-          // number names and points into it; none comes once the report takes no more.
-          check(!refused);
-          check(warning.lineNumber > lastWarned && warning.lineNumber <= lineCount);
-          lastWarned = warning.lineNumber;
-          for (; cursorNumber < warning.lineNumber; ++cursorNumber) {
-            cursorStart = text.find('\n', cursorStart) + 1;
-          }
-          const std::size_t cursorEnd = text.find('\n', cursorStart);
-          check(warning.line ==
-                std::string_view(text).substr(cursorStart, cursorEnd - cursorStart));
-          check(warning.column >= 1 && warning.column <= warning.line.size() + 1);
-          result.taken.emplace_back(warning.lineNumber, warning.column, warning.message);
-          refused = !toReport(warning);
-          return !refused;
+        return script.emplace(out, [&result, &text, lineCount, toReport](const scriptWarning& w) {
+          return result.takeWarning(w, text, lineCount, toReport);
         });
       },
       [&](scripter& made) {
@@ -272,17 +357,30 @@ run runAsMain(const std::string& text, std::uint64_t lineCount) {
   return result;
 }
 
+// The warnings of a second run, each compared as it comes with the first run's.
+struct sameWarnings {
+  const warningsTaken& first;
+  std::size_t count = 0;
+
+  NOT_COUNTED bool take(const scriptWarning& warning) {
+    check(count < first.places.size());
+    const warningsTaken::place& place = first.places[count];
+    check(warning.lineNumber == place.lineNumber && warning.column == place.column &&
+          warning.message == first.message(count));
+    ++count;
+    return count < report::cap;
+  }
+};
+
 // The same script once more in a fresh scripter, under another hash key, for what must not
 // depend on the key: stdout, the warnings as the scripter hands them over, and the stop. Nothing
 // is formatted: what stderr shows is made from these alone.
-void expectTheSameRun(const std::string& text, const run& first) {
+NOT_COUNTED void expectTheSameRun(const std::string& text, const run& first) {
   std::string output;
   writer out(output);
-  std::vector<warningTaken> taken;
-  scripter script(out, [&](const scriptWarning& warning) {
-    taken.emplace_back(warning.lineNumber, warning.column, warning.message);
-    return taken.size() < report::cap;
-  });
+  sameWarnings warnings{first.taken};
+  scripter script(out,
+                  [&warnings](const scriptWarning& warning) { return warnings.take(warning); });
   script.loadString(text);
   limitAllocations = true;
   stopOrNone stop;
@@ -292,11 +390,12 @@ void expectTheSameRun(const std::string& text, const run& first) {
     check(false);  // the first run had memory enough
   }
   limitAllocations = false;
-  check(output == first.output && taken == first.taken);
+  check(output == first.output && warnings.count == first.taken.places.size());
   check(script.warningCount() == first.warnings);
   check(stop.has_value() == (first.status == scriptStopped));
   if (stop) {
-    const record& told = first.records.back();
+    check(!first.endings.empty());
+    const record& told = first.endings.back();
     check(stop->lineNumber == told.lineNumber && stop->column == told.column);
     check(escapeForTerminal(stop->reason) == told.message);
   }
@@ -304,7 +403,7 @@ void expectTheSameRun(const std::string& text, const run& first) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" NOT_COUNTED int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The program reads its file up to the first byte 0; so does this. A longer input than
   // fuzz/run's -max_len (a file the replay feeds) is cut to it: the allocation limit is
   // reckoned for that length.
@@ -317,12 +416,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const run first = runAsMain(text, lineCount);
   // Whatever was written before memory ran out stands; the header always fits.
   check(first.output.compare(0, header.size(), header) == 0);
-  checkTerminalSafe(first.err);
-  check(!first.records.empty() || first.err.empty());
+  check(first.lineWarnings != 0 || !first.endings.empty() || first.errBytes == 0);
   if (first.status == failed) {
     // Only memory can run out here: the text was loaded, and the output goes into memory.
-    check(first.records.back() == record{severity::failure, 0, 0, "out of memory"});
-    check(endsWith(first.err, "scripter: out of memory\n"));
+    check(!first.endings.empty() &&
+          first.endings.back() == record{severity::failure, 0, 0, "out of memory"});
+    check(first.errEndsOutOfMemory);
     return 0;
   }
 
@@ -335,23 +434,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool stopped = first.status == scriptStopped;
   const std::uint64_t shown = std::min<std::uint64_t>(first.warnings, report::cap);
   const bool counted = first.warnings > report::cap;
-  check(first.records.size() == shown + (counted ? 1 : 0) + (stopped ? 1 : 0));
-  for (std::uint64_t i = 0; i < shown; ++i) {
-    check(first.records[i].level == severity::warning && first.records[i].lineNumber != 0);
-  }
+  check(first.lineWarnings == shown && first.lineWarningsFirst);
+  check(first.endings.size() == std::size_t{counted} + std::size_t{stopped});
   if (counted) {
-    check(first.records[shown] ==
+    check(first.endings.front() ==
           record{severity::warning, 0, 0,
                  std::to_string(first.warnings - report::cap) + " more warnings not shown"});
   }
-  const auto errLines =
-      static_cast<std::uint64_t>(std::count(first.err.begin(), first.err.end(), '\n'));
-  check(errLines == 3 * shown + (counted ? 1 : 0) + (stopped ? 3 : 0));
+  check(first.errLines == 3 * shown + (counted ? 1 : 0) + (stopped ? 3 : 0));
   // A finished run ends with its closing line end after another; a stopped one ends with
   // its message or with the listing that follows it.
   check(endsWith(first.output, "\n\n") == !stopped);
   if (stopped) {
-    const record& stop = first.records.back();
+    const record& stop = first.endings.back();
     check(stop.level == severity::stop);
     check(stop.lineNumber >= 1 && stop.lineNumber <= lineCount);
     // The column names a byte of the stopped line, or the place just past its end.

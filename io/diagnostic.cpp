@@ -4,11 +4,17 @@
 // one cluster more, within which the walk meets a true boundary and from there on cuts as a walk
 // from the line's start would. Only a cluster longer than maxClusterBytes, or a run of regional
 // indicators longer than the reach (whose pairs are counted from where the walk starts), can be
-// cut otherwise, and those are no text that anyone reads.
+// cut otherwise, and those are no text that anyone reads. Where every byte the window can reach
+// is ASCII, as in most lines, each is a cluster of its own, and the window is found byte by byte
+// without the walk, to the same bytes.
 #include "io/diagnostic.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -44,6 +50,10 @@ constexpr int tabColumns = 8;
 
 constexpr std::size_t leastNumberWidth = 5;
 
+// The clusters that a walk makes room for at its start, at most: those of the short reach and of
+// the window's part after the caret, in a line of ASCII.
+constexpr std::size_t walkedRoom = shortReach + shownInAll;
+
 enum class tabs { shown, escaped };
 
 // The characters that steer a terminal or the direction of the text rather than print.
@@ -52,6 +62,24 @@ bool isControl(char32_t point) {
          point == 0x200f || (point >= 0x202a && point <= 0x202e) ||
          (point >= 0x2066 && point <= 0x2069) || point == 0x2028 || point == 0x2029 ||
          point == 0xfeff;
+}
+
+// Where the run of printable ASCII that starts at `at` ends, found eight bytes at a time: in an
+// eight-byte number, subtracting 0x20 from each byte sets the high bit of one below 0x20 that is
+// clear in the byte itself, and adding 1 sets it in 0x7f, which is set from 0x80 on. A borrow or
+// a carry starts only at such a byte, so none of them marks a byte that is not.
+std::size_t printableRunEnd(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t eachByte = 0x0101010101010101;
+  constexpr std::uint64_t highBits = 0x80 * eachByte;
+  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text.data() + at, sizeof bytes);
+    const std::uint64_t belowSpace = (bytes - 0x20 * eachByte) & ~bytes;
+    const std::uint64_t pastTilde = (bytes + eachByte) | bytes;
+    if (((belowSpace | pastTilde) & highBits) != 0) break;
+  }
+  while (at < text.size() && text[at] >= 0x20 && text[at] <= 0x7e) ++at;
+  return at;
 }
 
 void appendByteEscapes(std::string& out, std::string_view bytes) {
@@ -180,6 +208,9 @@ walk walkTo(std::string_view line, std::size_t caret, std::size_t reach) {
     ++from;  // onto a character's start, or past a stray continuation byte
   }
   walk toCaret(line, from);
+  // Room for the clusters of a line of text, whose every cluster is a byte or a few: the walk
+  // then grows the list once or not at all.
+  toCaret.walked.reserve(std::min({line.size() - from, caret - from + shownInAll, walkedRoom}) + 1);
   while (toCaret.end < line.size() && toCaret.end <= caret) {
     const std::size_t next = toCaret.clusters.next();
     toCaret.walked.push_back(measureCluster(line, toCaret.end, next));
@@ -188,60 +219,8 @@ walk walkTo(std::string_view line, std::size_t caret, std::size_t reach) {
   return toCaret;
 }
 
-}  // namespace
-
-std::string escapeForTerminal(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    // A run of printable ASCII, most of a message, is appended in one piece.
-    std::size_t printable = at;
-    while (printable < text.size() && text[printable] >= 0x20 && text[printable] <= 0x7e) {
-      ++printable;
-    }
-    if (printable != at) {
-      escaped.append(text, at, printable - at);
-      at = printable;
-      continue;
-    }
-    const std::size_t length = utf8Length(text, at);
-    const std::string_view bytes = text.substr(at, std::max<std::size_t>(length, 1));
-    if (length == 0 || isControl(decodeUtf8(text, at, length))) {
-      appendByteEscapes(escaped, bytes);
-    } else {
-      escaped.append(bytes);
-    }
-    at += bytes.size();
-  }
-  return escaped;
-}
-
-std::string quoteWord(std::string_view word) {
-  std::string quoted = "\"";
-  int columns = 0;
-  std::size_t at = 0;
-  graphemeClusters clusters(word, 0);
-  while (at < word.size()) {
-    const std::size_t end = clusters.next();
-    const shownCluster cluster = showCluster(word, at, end, tabs::escaped, nullptr);
-    if (columns + cluster.width > quotedColumns || end > quotedColumns * bytesPerColumn) break;
-    if (cluster.asIs) {
-      quoted.append(word.substr(at, end - at));
-    } else {
-      showCluster(word, at, end, tabs::escaped, &quoted);
-    }
-    columns += cluster.width;
-    at = end;
-  }
-  if (at < word.size()) quoted += "...";
-  quoted += '"';
-  return quoted;
-}
-
-std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::size_t column) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  const std::size_t caret = std::min(column == 0 ? 0 : column - 1, line.size());
-
+// The window and the caret's line, from the clusters of a walk to the caret.
+void appendWindow(std::string& out, std::string_view line, std::size_t caret, std::size_t margin) {
   // The clusters from the walk's start up to the caret's, which holds the caret's byte, and the
   // window's first: from the caret's cluster back while the reach before it lasts. The short
   // walk does when the cluster that ends that reach lies past where the walk may cut otherwise.
@@ -285,32 +264,207 @@ std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::siz
     end = next;
   }
 
-  std::string number = std::to_string(lineNumber);
-  const std::string margin(std::max(leastNumberWidth, number.size()), ' ');
-  number.insert(0, margin.size() - number.size(), ' ');
-
-  std::string shown = number + " | ";
-  std::string pointer = margin + " | ";
-  if (start > 0) {
-    shown += "...";
-    pointer += "   ";
-  }
+  if (start > 0) out += "...";
   for (std::size_t i = first; i < walked.size(); ++i) {
     const shownCluster& cluster = walked[i];
     if (cluster.asIs) {
-      shown.append(line.substr(cluster.start, cluster.length));
+      out.append(line.substr(cluster.start, cluster.length));
     } else {
-      showCluster(line, cluster.start, cluster.start + cluster.length, tabs::shown, &shown);
-    }
-    if (i < before) {
-      pointer.append(cluster.tab ? 1 : static_cast<std::size_t>(cluster.width),
-                     cluster.tab ? '\t' : ' ');
-    } else if (i == before && cluster.byteEscapes) {
-      // Under the escape of the caret's own byte, where a control is escaped byte by byte.
-      pointer.append(static_cast<std::size_t>(byteEscapeColumns) * (caret - caretStart), ' ');
+      showCluster(line, cluster.start, cluster.start + cluster.length, tabs::shown, &out);
     }
   }
-  if (end < line.size()) shown += "...";
-  pointer += '^';
-  return shown + "\n" + pointer + "\n";
+  if (end < line.size()) out += "...";
+  out += '\n';
+
+  out.append(margin, ' ').append(" | ");
+  if (start > 0) out += "   ";
+  for (std::size_t i = first; i < before; ++i) {
+    const shownCluster& cluster = walked[i];
+    out.append(cluster.tab ? 1 : static_cast<std::size_t>(cluster.width), cluster.tab ? '\t' : ' ');
+  }
+  if (before < walked.size() && walked[before].byteEscapes) {
+    // Under the escape of the caret's own byte, where a control is escaped byte by byte.
+    out.append(static_cast<std::size_t>(byteEscapeColumns) * (caret - caretStart), ' ');
+  }
+  out += "^\n";
+}
+
+// A byte of plain script text: ASCII, but the line feed that no line holds (after a carriage
+// return the two would make one cluster). Printable ASCII is shown as it is, but a backslash,
+// which is doubled; a tab stays a tab; any other is a control, escaped. The columns of each, and
+// 0 for a byte that is not plain.
+constexpr auto plainWidths = [] {
+  std::array<unsigned char, 0x100> widths{};
+  for (std::size_t c = 0; c < 0x80; ++c) {
+    widths[c] = c == '\t'                ? tabColumns
+                : c == '\\'              ? 2
+                : c >= 0x20 && c <= 0x7e ? 1
+                                         : byteEscapeColumns;
+  }
+  widths['\n'] = 0;
+  return widths;
+}();
+int plainWidth(char c) { return plainWidths[static_cast<unsigned char>(c)]; }
+bool isPlain(char c) { return plainWidth(c) != 0; }
+bool isPrintable(char c) { return c >= 0x20 && c <= 0x7e; }
+
+// Whether the bytes around `caret` that the window can take in or measure, and one more on each
+// side, are all plain: at most shownBeforeCaret before the caret and shownInAll in all are taken
+// in, and one more on each side measured. Each byte taken in or measured then lies between plain
+// bytes, and so is a cluster of its own (ASCII takes part in no longer cluster but CR LF), of a
+// column or more.
+bool plainAroundCaret(std::string_view line, std::size_t caret) {
+  const std::size_t from = caret > shownBeforeCaret + 2 ? caret - shownBeforeCaret - 2 : 0;
+  const std::size_t to = std::min(line.size(), caret + shownInAll + 2);
+  for (std::size_t at = from; at < to; ++at) {
+    if (!isPlain(line[at])) return false;
+  }
+  return true;
+}
+
+// The window and the caret's line of a line that is plain around the caret (plainAroundCaret):
+// the window that appendWindow finds, found byte by byte.
+void appendPlainWindow(std::string& out, std::string_view line, std::size_t caret,
+                       std::size_t margin) {
+  std::size_t start = caret;
+  int columns = 0;
+  while (start > 0 && columns + plainWidth(line[start - 1]) <= shownBeforeCaret) {
+    columns += plainWidth(line[--start]);
+  }
+  std::size_t end = caret;
+  if (end < line.size()) columns += plainWidth(line[end++]);
+  while (end < line.size() && columns + plainWidth(line[end]) <= shownInAll) {
+    columns += plainWidth(line[end++]);
+  }
+
+  if (start > 0) out += "...";
+  for (std::size_t at = start; at < end;) {
+    // A run shown as it is, the bytes of one column, then a byte that is not.
+    std::size_t run = at;
+    while (run < end && plainWidth(line[run]) == 1) ++run;
+    out.append(line.substr(at, run - at));
+    if (run == end) break;
+    if (line[run] == '\\') {
+      out += "\\\\";
+    } else if (line[run] == '\t') {
+      out += '\t';
+    } else {
+      appendByteEscapes(out, line.substr(run, 1));
+    }
+    at = run + 1;
+  }
+  if (end < line.size()) out += "...";
+  out += '\n';
+
+  out.append(margin, ' ').append(" | ");
+  if (start > 0) out += "   ";
+  std::size_t spaces = 0;  // not yet appended
+  for (std::size_t at = start; at < caret; ++at) {
+    if (line[at] == '\t') {
+      out.append(spaces, ' ') += '\t';
+      spaces = 0;
+    } else {
+      spaces += static_cast<std::size_t>(plainWidth(line[at]));
+    }
+  }
+  out.append(spaces, ' ');
+  out += "^\n";
+}
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    // A run of printable ASCII, most of a message, is appended in one piece.
+    const std::size_t printable = printableRunEnd(text, at);
+    if (printable != at) {
+      out.append(text, at, printable - at);
+      at = printable;
+      continue;
+    }
+    const std::size_t length = utf8Length(text, at);
+    const std::string_view bytes = text.substr(at, std::max<std::size_t>(length, 1));
+    if (length == 0 || isControl(decodeUtf8(text, at, length))) {
+      appendByteEscapes(out, bytes);
+    } else {
+      out.append(bytes);
+    }
+    at += bytes.size();
+  }
+}
+
+std::string escapeForTerminal(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  appendEscaped(escaped, text);
+  return escaped;
+}
+
+void appendQuotedWord(std::string& out, std::string_view word) {
+  out += '"';
+  int columns = 0;
+  std::size_t at = 0;
+  // Plain bytes before more, most of a word, are a cluster each; from where they end the
+  // clusters are cut as from the word's start (graphemeClusters).
+  while (at < word.size() && isPlain(word[at]) &&
+         (at + 1 == word.size() || isPlain(word[at + 1]))) {
+    const char c = word[at];
+    const int width = c == '\\' ? 2 : isPrintable(c) ? 1 : byteEscapeColumns;
+    if (columns + width > quotedColumns) break;
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (isPrintable(c)) {
+      out += c;
+    } else {
+      appendByteEscapes(out, word.substr(at, 1));
+    }
+    columns += width;
+    ++at;
+  }
+  graphemeClusters clusters(word, at);
+  while (at < word.size()) {
+    const std::size_t end = clusters.next();
+    const shownCluster cluster = showCluster(word, at, end, tabs::escaped, nullptr);
+    if (columns + cluster.width > quotedColumns || end > quotedColumns * bytesPerColumn) break;
+    if (cluster.asIs) {
+      out.append(word.substr(at, end - at));
+    } else {
+      showCluster(word, at, end, tabs::escaped, &out);
+    }
+    columns += cluster.width;
+    at = end;
+  }
+  if (at < word.size()) out += "...";
+  out += '"';
+}
+
+std::string quoteWord(std::string_view word) {
+  std::string quoted;
+  appendQuotedWord(quoted, word);
+  return quoted;
+}
+
+void appendColumn(std::string& out, std::uint64_t lineNumber, std::string_view line,
+                  std::size_t column) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::size_t caret = std::min(column == 0 ? 0 : column - 1, line.size());
+
+  // The line number, right-aligned in the margin, then the window; the margin alone under it,
+  // then the caret.
+  std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> digits;
+  const std::size_t digitCount = static_cast<std::size_t>(
+      std::to_chars(digits.data(), digits.data() + digits.size(), lineNumber).ptr - digits.data());
+  const std::size_t margin = std::max(leastNumberWidth, digitCount);
+  out.append(margin - digitCount, ' ').append(digits.data(), digitCount).append(" | ");
+  if (plainAroundCaret(line, caret)) {
+    appendPlainWindow(out, line, caret, margin);
+  } else {
+    appendWindow(out, line, caret, margin);
+  }
+}
+
+std::string showColumn(std::uint64_t lineNumber, std::string_view line, std::size_t column) {
+  std::string shown;
+  appendColumn(shown, lineNumber, line, column);
+  return shown;
 }

@@ -62,3 +62,9 @@
 // always holds the cluster at the caret; "..." marks each cut end.
 [[gnu::cold]] std::string showColumn(std::uint64_t lineNumber, std::string_view line,
                                      std::size_t column);
+
+// The same three, appending what they make to `out`: a diagnostic's text is built in one string.
+[[gnu::cold]] void appendEscaped(std::string& out, std::string_view text);
+[[gnu::cold]] void appendQuotedWord(std::string& out, std::string_view word);
+[[gnu::cold]] void appendColumn(std::string& out, std::uint64_t lineNumber, std::string_view line,
+                                std::size_t column);

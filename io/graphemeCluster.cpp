@@ -22,6 +22,16 @@ constexpr auto asciiProperties = [] {
   return properties;
 }();
 
+// next() takes each ASCII character before another for a cluster of its own, but CR before LF,
+// and the state it leaves the breaker in for one that nothing before it changes: so every ASCII
+// character must be Other, CR, LF or Control, and no pictograph.
+static_assert(std::all_of(asciiProperties.begin(), asciiProperties.end(), [](auto properties) {
+  using enum graphemeBreak;
+  const graphemeBreak value = properties.breakValue;
+  return (value == other || value == carriageReturn || value == lineFeed || value == control) &&
+         (properties.emojiProperties & extendedPictographic) == 0;
+}));
+
 bool isControlLike(graphemeBreak value) {
   return value == graphemeBreak::control || value == graphemeBreak::carriageReturn ||
          value == graphemeBreak::lineFeed;
@@ -84,6 +94,18 @@ bool graphemeClusters::feed(std::size_t position, std::size_t& length) {
 std::size_t graphemeClusters::next() {
   if (at >= text.size()) return text.size();
   const std::size_t start = at;
+  // An ASCII character before another, or last, is a cluster of its own but for CR LF: ASCII
+  // holds no character that extends, joins, prepends or pairs (asciiProperties). The breaker is
+  // not fed it: whatever came before, fed an ASCII character the breaker is left as the
+  // character alone leaves it, so the next cluster is cut as though this one had been fed.
+  const auto lead = static_cast<unsigned char>(text[start]);
+  if (lead < 0x80 &&
+      (start + 1 == text.size() || (static_cast<unsigned char>(text[start + 1]) < 0x80 &&
+                                    !(lead == '\r' && text[start + 1] == '\n')))) {
+    at = start + 1;
+    fedLength = 0;
+    return at;
+  }
   if (fedLength == 0) feed(start, fedLength);
   std::size_t end = start + fedLength;
   while (end < text.size()) {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "io/diagnostic.h"
@@ -26,6 +28,13 @@ std::string_view format(fixedText& into, const char* pattern, arguments... value
 }
 
 constexpr int nameLength = static_cast<int>(programName.size());
+
+// Appends `number` in decimal.
+void appendNumber(std::string& out, std::uint64_t number) {
+  std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> digits;
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+  out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+}
 
 }  // namespace
 
@@ -91,11 +100,19 @@ void report::tellNotShown(std::uint64_t warnings) {
 
 void report::aboutLine(severity level, std::uint64_t lineNumber, std::size_t column,
                        std::string_view message, std::string_view line) {
-  const std::string escaped = escapeForTerminal(message);
-  std::string text(programName);
-  text.append(": ").append(file).append(":").append(std::to_string(lineNumber));
-  text.append(":").append(std::to_string(column)).append(": ");
+  // The whole text in one string, made again only to grow, the record's message a view into it.
+  text.clear();
+  text.append(programName).append(": ").append(file).append(":");
+  appendNumber(text, lineNumber);
+  text.append(":");
+  appendNumber(text, column);
+  text.append(": ");
   if (level == severity::warning) text.append("warning: ");
-  text.append(escaped).append("\n").append(showColumn(lineNumber, line, column));
-  sink({level, lineNumber, column, escaped}, text);
+  const std::size_t messageStart = text.size();
+  appendEscaped(text, message);
+  const std::size_t messageLength = text.size() - messageStart;
+  text += '\n';
+  appendColumn(text, lineNumber, line, column);
+  sink({level, lineNumber, column, std::string_view(text).substr(messageStart, messageLength)},
+       text);
 }

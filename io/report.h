@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -99,4 +100,5 @@ class report {
   std::string_view file;
   std::uint64_t shown = 0;  // the warnings shown so far
   bool notShownTold = false;
+  std::string text;  // of the diagnostic about a line being handed over; its room kept for the next
 };
