@@ -25,10 +25,11 @@ std::pair<valueObject*, valueObject*> nameIndex::findBoth(const hashedName& firs
 
 void nameIndex::prefetchVariable(const hashedName& name) const {
   if (slots.empty()) return;
-  // The name and an integer's value lie in the variable's first bytes, which may straddle two
-  // cache lines. A prefetch never faults, of an empty slot's null pointer neither.
   const auto* variable =
       reinterpret_cast<const char*>(slots[name.hash & (slots.size() - 1)].variable);
+  if (variable == nullptr) return;  // an empty slot: no variable, and no bytes past one
+  // The name and an integer's value lie in the variable's first bytes, which may straddle two
+  // cache lines. A prefetch never faults.
   __builtin_prefetch(variable);
   __builtin_prefetch(variable + sizeof(intObject) - 1);
 }
