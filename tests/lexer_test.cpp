@@ -113,8 +113,8 @@ TEST(getTarken, cutsALineInALongerTextAsItCutsTheLineAlone) {
   // past the line, separators and quotes among them, must change nothing. Lines of bytes that
   // separate, quote, lie just below or above the bound of that search, or are ordinary, at every
   // position of a word.
-  const std::string alphabet = {' ', '\t', '\r', '\n', '"', '\'', '#', '!', '&', '(', 'a', 'z',
-                                '=', '-', '1', '\x01', '\x7f', '\x80', '\xff'};
+  const std::string alphabet = {' ', '\t', '\r', '\n', '"', '\'',   '#',    '!',    '&',   '(',
+                                'a', 'z',  '=',  '-',  '1', '\x01', '\x7f', '\x80', '\xff'};
   std::mt19937 random(2026);
   const auto byte = [&] { return alphabet[random() % alphabet.size()]; };
   for (int round = 0; round < 20000; ++round) {
