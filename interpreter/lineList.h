@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,15 @@ class lineList {
   // past the end of the text after the last line. Past the end, the line is empty.
   std::string_view next(std::size_t& offset) const {
     if (offset > text.size()) return {};
-    return nextPiece(text, "\n", offset);
+    // nextPiece's search over the bytes left, written so that its bound is plain: through substr
+    // and find, once inlined far from here, the compiler cannot see it and warns.
+    const char* start = text.data() + offset;
+    const std::size_t left = text.size() - offset;
+    const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', left));
+    const std::size_t length =
+        lineFeed == nullptr ? left : static_cast<std::size_t>(lineFeed - start);
+    offset += length + 1;
+    return {start, length};
   }
 
  private:
