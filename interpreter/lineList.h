@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,7 +41,7 @@ class lineList {
     // and find, once inlined far from here, the compiler cannot see it and warns.
     const char* start = text.data() + offset;
     const std::size_t left = text.size() - offset;
-    const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', left));
+    const char* lineFeed = std::char_traits<char>::find(start, left, '\n');
     const std::size_t length =
         lineFeed == nullptr ? left : static_cast<std::size_t>(lineFeed - start);
     offset += length + 1;
