@@ -11,7 +11,7 @@
 inline std::string_view nextPiece(std::string_view text, std::string_view delimiter,
                                   std::size_t& offset) {
   const std::string_view rest = text.substr(offset);
-  // A one-byte delimiter, the line feed, is searched as a byte: the library's fastest search.
+  // A one-byte delimiter is searched as a byte: the library's fastest search.
   const std::size_t found = delimiter.size() == 1 ? rest.find(delimiter[0]) : rest.find(delimiter);
   const std::string_view piece = rest.substr(0, found);
   offset += piece.size() + delimiter.size();

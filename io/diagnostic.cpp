@@ -13,13 +13,13 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
 
 #include "io/displayWidth.h"
 #include "io/graphemeCluster.h"
+#include "io/littleEndian.h"
 #include "io/notableCharacters.h"
 #include "io/utf8.h"
 
@@ -72,8 +72,7 @@ std::size_t printableRunEnd(std::string_view text, std::size_t at) {
   constexpr std::uint64_t eachByte = 0x0101010101010101;
   constexpr std::uint64_t highBits = 0x80 * eachByte;
   for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, text.data() + at, sizeof bytes);
+    const std::uint64_t bytes = littleEndianWord(text.data() + at);
     const std::uint64_t belowSpace = (bytes - 0x20 * eachByte) & ~bytes;
     const std::uint64_t pastTilde = (bytes + eachByte) | bytes;
     if (((belowSpace | pastTilde) & highBits) != 0) break;

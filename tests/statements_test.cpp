@@ -136,42 +136,31 @@ TEST(setStatement, keepsEveryByteValueInNamesAndInQuotedValues) {
 
 TEST(addStatement, findsANameOnTheLinesRightAfterTheOneThatMadeIt) {
   // Each name is made on one line and read on the next, while the index grows under them; runs of
-  // lines on one name, and names that begin alike, come between.
-  std::vector<std::string> lines = {"add a0 1"};
-  std::vector<std::string> listed = {"a0:1"};
-  for (int k = 1; k <= 40; ++k) {
-    const std::string name = std::string("a").append(std::to_string(k));
-    lines.push_back(std::string("add ").append(name).append(" 1"));
-    lines.push_back(std::string("add ").append(name).append(" a").append(std::to_string(k - 1)));
-    listed.push_back(name.substr().append(":").append(std::to_string(k + 1)));
+  // lines on one name, and names that begin alike, come between. In a small store each line is
+  // read just before it runs; past some thousands of names, lines are read some way ahead of
+  // their turn and their names hashed then, before the lines between have made them.
+  for (const int namesBefore : {0, 10000}) {
+    std::vector<std::string> lines;
+    std::vector<std::string> listed;
+    for (int k = 0; k < namesBefore; ++k) {
+      const std::string name = std::string("w").append(std::to_string(k));
+      lines.push_back(std::string("set ").append(name).append(" = 1"));
+      listed.push_back(name.substr().append(":1"));
+    }
+    lines.emplace_back("add a0 1");
+    listed.emplace_back("a0:1");
+    for (int k = 1; k <= 40; ++k) {
+      const std::string name = std::string("a").append(std::to_string(k));
+      lines.push_back(std::string("add ").append(name).append(" 1"));
+      lines.push_back(std::string("add ").append(name).append(" a").append(std::to_string(k - 1)));
+      listed.push_back(name.substr().append(":").append(std::to_string(k + 1)));
+    }
+    const std::vector<std::string> run = {"add c 1", "add c 1", "add cc 1",
+                                          "add c c", "add c 1", "add cc c"};
+    lines.insert(lines.end(), run.begin(), run.end());
+    listed.insert(listed.end(), {"c:5", "cc:6"});
+    const std::string what =
+        "names read as soon as they are made, after " + std::to_string(namesBefore) + " others";
+    expectListing({what.c_str(), lines, listed});
   }
-  const std::vector<std::string> run = {"add c 1", "add c 1", "add cc 1",
-                                        "add c c", "add c 1", "add cc c"};
-  lines.insert(lines.end(), run.begin(), run.end());
-  listed.insert(listed.end(), {"c:5", "cc:6"});
-  expectListing({"names read as soon as they are made", lines, listed});
-}
-
-TEST(addStatement, findsANameRightAfterTheLineThatMadeItInAStoreReadFarAhead) {
-  // Past some thousands of names, lines are read some way ahead of their turn and their names
-  // hashed then, before the lines between have made them.
-  std::vector<std::string> lines;
-  std::vector<std::string> listed;
-  for (int k = 0; k < 10000; ++k) {
-    const std::string name = std::string("w").append(std::to_string(k));
-    lines.push_back(std::string("set ").append(name).append(" = 1"));
-    listed.push_back(name.substr().append(":1"));
-  }
-  lines.push_back("add a0 1");
-  for (int k = 1; k <= 40; ++k) {
-    const std::string name = std::string("a").append(std::to_string(k));
-    lines.push_back(std::string("add ").append(name).append(" 1"));
-    lines.push_back(std::string("add ").append(name).append(" a").append(std::to_string(k - 1)));
-  }
-  listed.emplace_back("a0:1");
-  for (int k = 1; k <= 40; ++k) {
-    listed.push_back(
-        std::string("a").append(std::to_string(k)).append(":").append(std::to_string(k + 1)));
-  }
-  expectListing({"names read far ahead", lines, listed});
 }
