@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "io/littleEndian.h"
+
 namespace {
 
 // The shortest and longest words of the table: no other length can name a command.
@@ -49,13 +51,31 @@ constexpr auto packedNames = [] {
 
 }  // namespace
 
-int commandList::getCommand(std::string_view word) const {
-  if (word.size() < wordLengths.first || word.size() > wordLengths.second) return -1;
-  const std::uint64_t packed = packFolded(word);
-  for (std::size_t number = 0; number < names.size(); ++number) {
+namespace {
+
+// The number of the command word that packs as `packed`, or -1.
+int numberPacked(std::uint64_t packed) {
+  for (std::size_t number = 0; number < packedNames.size(); ++number) {
     if (packed == packedNames[number]) return static_cast<int>(number);
   }
   return -1;
+}
+
+}  // namespace
+
+int commandList::getCommand(std::string_view word) const {
+  if (word.size() < wordLengths.first || word.size() > wordLengths.second) return -1;
+  return numberPacked(packFolded(word));
+}
+
+int commandList::getCommand(std::string_view word, std::size_t readable) const {
+  if (word.size() < wordLengths.first || word.size() > wordLengths.second) return -1;
+  if (readable < 8) return numberPacked(packFolded(word));
+  // packFolded's number, with every byte's case bit set at once and those past the word masked.
+  constexpr std::uint64_t caseBits = 0x2020202020202020;
+  const std::uint64_t bytes =
+      (littleEndianWord(word.data()) | caseBits) & (~std::uint64_t{0} >> (64 - 8 * word.size()));
+  return numberPacked(bytes | (std::uint64_t{word.size()} << 56));
 }
 
 namespace {

@@ -40,6 +40,9 @@ class commandList {
 
   // The number of `word`, its ASCII letters compared in lower case; -1 when it is no command.
   int getCommand(std::string_view word) const;
+  // The same for a word of which `readable` bytes from its start may be read, past its end too:
+  // with eight of them, its bytes are packed from one word.
+  int getCommand(std::string_view word, std::size_t readable) const;
   // The command word closest to `word`, a word that names none, when it is close enough to be
   // a typo of it (an edit or two, a swap of neighbours counting as one; letter case ignored);
   // empty otherwise. The reserved word is never offered.

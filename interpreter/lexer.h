@@ -55,6 +55,16 @@ static_assert([] {
   return true;
 }());
 
+// Bit 7 of each byte of `word` that lies below belowOrdinary, and of no other byte: each byte is
+// tested on its own, with no borrow between bytes, so every such byte of a word is found at once.
+constexpr std::uint64_t bytesBelowOrdinary(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  // Below 0x80, a byte's low seven bits plus 0x80 - bound reach bit 7 exactly when the byte is at
+  // or past the bound, and never carry out of the byte; a byte from 0x80 has bit 7 itself.
+  const std::uint64_t atOrPast = ((word & (ones * 0x7f)) + ones * (0x80 - belowOrdinary)) | word;
+  return ~atOrPast & (ones * 0x80);
+}
+
 // The first byte of bytes[from, size) below belowOrdinary, or a position at or past `size` when
 // there is none. While the eight bytes from a position lie before `readable` (at or past `size`,
 // for a line that lies in a longer text), they are tested as one word.
@@ -166,3 +176,11 @@ inline std::string_view tokenCursor::next() {
 // `readable` bytes from the line's start may be read (tokenCursor).
 void cutTokens(std::string_view line, std::size_t readable, std::vector<std::string_view>& tokens,
                std::size_t limit);
+
+// The length of the line at the start of `text` (a view of nothing: none), with the line trimmed
+// in `trimmed` and its first `limit` tokens in `tokens`: what lineLength, scripter::trim and
+// cutTokens give one after the other, found in one walk over the line where its first word starts
+// at once. (The parts are written where the caller keeps them: a pair of views built here and
+// copied there would be read back whole while its halves are still being written.)
+std::size_t cutLineAt(std::string_view text, std::string_view& trimmed,
+                      std::vector<std::string_view>& tokens, std::size_t limit);

@@ -1,8 +1,11 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "io/littleEndian.h"
 
 // The piece of `text` that starts at byte `offset` and ends before the next `delimiter` (not
 // empty), or at the end of the text. `offset` moves just past that delimiter; after the last
@@ -16,6 +19,24 @@ inline std::string_view nextPiece(std::string_view text, std::string_view delimi
   const std::string_view piece = rest.substr(0, found);
   offset += piece.size() + delimiter.size();
   return piece;
+}
+
+// The bytes before the first line feed of the `left` bytes at `start`, or `left` when there is
+// none. Most lines are short: their first bytes are searched here, eight at a time, where a call
+// to the library's search would cost more than the search.
+inline std::size_t lineLength(const char* start, std::size_t left) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::size_t wordsSearchedHere = 4;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < wordsSearchedHere && at + 8 <= left; ++k, at += 8) {
+    const std::uint64_t lineFeeds = littleEndianWord(start + at) ^ (ones * '\n');
+    // The lowest byte that is zero here is the first line feed (bit 7 of a byte after it may be
+    // set too, never of a byte before it).
+    const std::uint64_t found = (lineFeeds - ones) & ~lineFeeds & (ones * 0x80);
+    if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+  }
+  const char* lineFeed = std::char_traits<char>::find(start + at, left - at, '\n');
+  return lineFeed == nullptr ? left : static_cast<std::size_t>(lineFeed - start);
 }
 
 // A script's text, held once, seen as its lines: the pieces between line feeds, the piece after
@@ -33,6 +54,12 @@ class lineList {
   std::size_t readableFrom(std::string_view piece) const {
     return static_cast<std::size_t>(text.data() + text.size() - piece.data());
   }
+  // The text from byte `offset` to its end, where the line at `offset` and those after it lie; a
+  // view of nothing past the end.
+  std::string_view from(std::size_t offset) const {
+    if (offset > text.size()) return {};
+    return {text.data() + offset, text.size() - offset};
+  }
   // The line that starts at byte `offset`; `offset` moves to the start of the line after it, or
   // past the end of the text after the last line. Past the end, the line is empty.
   std::string_view next(std::size_t& offset) const {
@@ -41,9 +68,7 @@ class lineList {
     // and find, once inlined far from here, the compiler cannot see it and warns.
     const char* start = text.data() + offset;
     const std::size_t left = text.size() - offset;
-    const char* lineFeed = std::char_traits<char>::find(start, left, '\n');
-    const std::size_t length =
-        lineFeed == nullptr ? left : static_cast<std::size_t>(lineFeed - start);
+    const std::size_t length = lineLength(start, left);
     offset += length + 1;
     return {start, length};
   }

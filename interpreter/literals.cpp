@@ -1,36 +1,32 @@
 // Deciding what a value token is, and the values of the literals.
-#include <algorithm>
 #include <cstdint>
 
 #include "interpreter/scripter.h"
 
-namespace {
-
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
-int scripter::getTarkenType(std::string_view token) {
-  if (token.empty()) return nameToken;
+valueToken scripter::readValue(std::string_view token) {
+  if (token.empty()) return {nameToken};
   const char first = token.front();
-  if (first == '"') return token.back() == '"' ? stringLiteral : nameToken;
-  // Most tokens are names, which start with neither a digit nor a minus sign.
-  if (!isDigit(first) && first != '-') return nameToken;
+  if (first == '"') return {token.back() == '"' ? stringLiteral : nameToken};
   // Only the plain decimal form counts: 007, +7 and -0 read as numbers elsewhere, but they are no
-  // integers here, and neither is anything past 32 bits.
+  // integers here, and neither is anything past 32 bits. Most names stop at their first byte,
+  // which is no digit.
   const bool negative = first == '-';
   const std::string_view digits = token.substr(negative ? 1 : 0);
-  constexpr std::string_view largest = "2147483647";  // and, negative, one more
-  if (digits.empty() || digits.size() > largest.size()) return nameToken;
+  constexpr std::size_t mostDigits = 10;  // as many as 2147483647 has
+  if (digits.empty() || digits.size() > mostDigits) return {nameToken};
+  std::int64_t value = 0;  // ten digits fit in 64 bits, past 32 bits too
   for (const char c : digits) {
-    if (!isDigit(c)) return nameToken;
+    const auto digit = static_cast<unsigned char>(c - '0');
+    if (digit > 9) return {nameToken};
+    value = value * 10 + digit;
   }
   const bool plain = digits.front() != '0' || (digits.size() == 1 && !negative);
-  // Of ten digits, as many as the limit has, the text compares as the number does.
-  const bool inRange =
-      digits.size() < largest.size() || digits <= largest || (negative && digits == "2147483648");
-  return plain && inRange ? integerLiteral : nameToken;
+  const std::int64_t largest = std::int64_t{2147483647} + (negative ? 1 : 0);
+  if (!plain || value > largest) return {nameToken};
+  return {integerLiteral, static_cast<std::int32_t>(negative ? -value : value)};
 }
+
+int scripter::getTarkenType(std::string_view token) { return readValue(token).tokenClass; }
 
 std::int32_t scripter::getInt(std::string_view token) {
   // Accumulated in 64 bits, where the digits of -2147483648 fit as they do not in 32.

@@ -10,23 +10,22 @@ void readAhead::restart(const lineList& script, const memory& store) {
   handedOut = 0;
   readCount = 0;
   offset = 0;
-  hashedLast = false;
+  lastShort = false;
+  lastLong = {};
 }
 
 void readAhead::read(preparedLine& entry) {
-  entry.line = lines->next(offset);
-  entry.trimmed = scripter::trim(entry.line);
+  const std::string_view text = lines->from(offset);
+  const std::size_t length =
+      cutLineAt(text, entry.trimmed, entry.tokens, commandList::mostWordsRead);
+  entry.line = {text.data(), length};
+  offset += length + 1;
   entry.command = -1;
   lineLookups& lookups = entry.lookups;
   lookups.hashed = 0;
   lookups.valueClass = 0;
-  entry.tokens.clear();
-  if (entry.trimmed.empty()) return;  // perhaps a view of nothing, which lies in no text
-  // The line lies in the script's text, which may be read past the line's end.
-  cutTokens(entry.trimmed, lines->readableFrom(entry.trimmed), entry.tokens,
-            commandList::mostWordsRead);
   if (entry.tokens.empty()) return;
-  entry.command = commands.getCommand(entry.tokens[0]);
+  entry.command = commands.getCommand(entry.tokens[0], lines->readableFrom(entry.tokens[0]));
   if (entry.command != setCommand && entry.command != addCommand) return;
   const std::string_view name = operand(entry.tokens, 1);
   lookups.name = {name, hashOf(name)};
@@ -35,7 +34,9 @@ void readAhead::read(preparedLine& entry) {
   if (ahead) vars->prefetchSlot(lookups.name);
   if (entry.command != addCommand) return;
   const std::string_view value = operand(entry.tokens, 2);
-  lookups.valueClass = scripter::getTarkenType(value);
+  const valueToken read = scripter::readValue(value);
+  lookups.valueClass = read.tokenClass;
+  lookups.integer = read.integer;
   if (lookups.valueClass != nameToken) return;
   lookups.value = {value, hashOf(value)};
   lookups.hashed = 2;
@@ -68,23 +69,23 @@ const preparedLine& readAhead::next() {
 }
 
 std::uint64_t readAhead::hashOf(std::string_view name) {
-  if (!hashedLast || !sameAsLast(name)) {
-    lastHashed = vars->hashed(name);
-    hashedLast = true;
+  // A name of one to eight bytes with eight readable from its start, as most are, is known by one
+  // masked word and its length; a longer one is compared byte by byte with the last one.
+  if (name.size() - 1 < 8 && lines->readableFrom(name) >= 8) {
+    const std::uint64_t word =
+        littleEndianWord(name.data()) & (~std::uint64_t{0} >> (64 - 8 * name.size()));
+    if (lastShort && word == lastWord && name.size() == lastLength) return lastHash;
+    lastHash = vars->hashed(name).hash;
+    lastWord = word;
+    lastLength = name.size();
+    lastShort = true;
+    lastLong = {};
+    return lastHash;
   }
-  return lastHashed.hash;
-}
-
-bool readAhead::sameAsLast(std::string_view name) const {
-  const std::string_view last = lastHashed.name;
-  if (name.size() != last.size()) return false;
-  if (name.empty()) return true;  // views of nothing, or of no bytes, alike
-  // Both lie in the script's text: where eight bytes follow the start of each, a short name is
-  // compared as one word, its bytes masked, without a branch a byte.
-  if (name.size() <= 8 && lines->readableFrom(name) >= 8 && lines->readableFrom(last) >= 8) {
-    const std::uint64_t mask =
-        name.size() == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * name.size())) - 1;
-    return ((littleEndianWord(name.data()) ^ littleEndianWord(last.data())) & mask) == 0;
+  if (lastLong.data() == nullptr || !sameName(name, lastLong)) {
+    lastHash = vars->hashed(name).hash;
+    lastLong = name.data() == nullptr ? std::string_view("", 0) : name;
+    lastShort = false;
   }
-  return sameName(name, last);
+  return lastHash;
 }

@@ -17,8 +17,9 @@ class memory;
 struct lineLookups {
   hashedName name;
   hashedName value;
-  int valueClass = 0;      // a tokenClass for add; 0 for every other line
-  std::size_t hashed = 0;  // 0, 1 (name) or 2 (name and value)
+  int valueClass = 0;        // a tokenClass for add; 0 for every other line
+  std::int32_t integer = 0;  // the value of token 2 when it is an integerLiteral
+  std::size_t hashed = 0;    // 0, 1 (name) or 2 (name and value)
 };
 
 // A line as the run loop takes it: found, trimmed and cut, its command known and its lookups
@@ -51,12 +52,11 @@ class readAhead {
 
   // Reads the line at `offset` into `entry`, and asks for the slots of its names.
   void read(preparedLine& entry);
-  // The hash of `name`; the last name hashed again is not hashed anew, so that a run of lines
-  // that work on one variable hashes its name once. (A hash alone, returned in a register: a
-  // hashedName returned through memory and read back at once would wait on its own stores.)
+  // The hash of `name`, a view into the script's text; the last name hashed again is not hashed
+  // anew, so that a run of lines that work on one variable hashes its name once. (A hash alone,
+  // returned in a register: a hashedName returned through memory and read back at once would
+  // wait on its own stores.)
   std::uint64_t hashOf(std::string_view name);
-  // Whether `name`, a view into the script's text, is the last name hashed, which is one too.
-  bool sameAsLast(std::string_view name) const;
 
   const lineList* lines = nullptr;
   const memory* vars = nullptr;
@@ -65,6 +65,11 @@ class readAhead {
   std::uint64_t handedOut = 0;           // lines handed out by next
   std::uint64_t readCount = 0;           // lines read; never more than depth past handedOut
   std::size_t offset = 0;                // where the next line to read starts
-  hashedName lastHashed;                 // a view into the script's text, when hashedLast
-  bool hashedLast = false;
+  // The last name hashed and its hash: a short one as its bytes in a word, masked, and its
+  // length; a longer one, or the empty one, as a view.
+  std::uint64_t lastHash = 0;
+  std::uint64_t lastWord = 0;
+  std::size_t lastLength = 0;
+  bool lastShort = false;
+  std::string_view lastLong;  // a view of nothing when the last name was short, or none was
 };

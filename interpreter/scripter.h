@@ -27,6 +27,12 @@ inline std::string_view operand(const tokenList& tokens, std::size_t position) {
 // The token classes of a value token.
 enum tokenClass { integerLiteral = 1, stringLiteral = 2, nameToken = 3 };
 
+// A value token's class and, for an integerLiteral, its value.
+struct valueToken {
+  int tokenClass = 0;
+  std::int32_t integer = 0;
+};
+
 // Where the run loop stands in the script.
 struct lineCursor {
   std::int64_t lineIndex = -1;  // 0-based; the line whose execution began last
@@ -76,6 +82,8 @@ class scripter {
   // Token classes and literal values; getInt takes an integerLiteral.
   static int getTarkenType(std::string_view token);
   static std::int32_t getInt(std::string_view token);
+  // getTarkenType and, for an integer, getInt, in one walk over the token.
+  static valueToken readValue(std::string_view token);
   // The value of a stringLiteral: what lies between its first and its last character, as it
   // is; empty for a token of one or two characters.
   static std::string_view getStr(std::string_view token);

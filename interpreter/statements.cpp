@@ -12,9 +12,10 @@ namespace {
 // Adds a new variable named `name` with the value of the literal `value`; false, and nothing
 // added, when `value` is a name rather than a literal.
 bool createFromLiteral(memory& vars, std::string_view name, std::string_view value) {
-  switch (scripter::getTarkenType(value)) {
+  const valueToken read = scripter::readValue(value);
+  switch (read.tokenClass) {
     case integerLiteral:
-      vars.addInt(name, scripter::getInt(value));
+      vars.addInt(name, read.integer);
       return true;
     case stringLiteral:
       vars.addString(name, scripter::getStr(value));
@@ -66,7 +67,7 @@ lineFinding scripter::method_add(const tokenList& tokens, const lineLookups& loo
   switch (valueClass) {
     case integerLiteral:
       if (!targetIsInteger) return {fault::stringTakesNoInteger, value};
-      *static_cast<intObject*>(target) += getInt(value);
+      *static_cast<intObject*>(target) += lookups.integer;
       return {};
     case stringLiteral:
       if (targetIsInteger) return {fault::integerTakesNoString, value};

@@ -138,6 +138,47 @@ TEST(getTarken, cutsALineInALongerTextAsItCutsTheLineAlone) {
   }
 }
 
+TEST(cutLineAt, findsTrimsAndCutsEachLineAsTheStepsOneAfterTheOtherDo) {
+  // Texts of several lines over the bytes that matter: separators, quotes, line feeds, bytes just
+  // below and above the bound of the eight-byte search, runs of spaces at either end, lines of one
+  // byte, and lines that end where the text does, at every position of an eight-byte word.
+  const std::string alphabet = {' ', ' ', ' ', '\t', '\r', '\n', '"', '\'',   '#',    '!',
+                                '&', '(', 'a', 'z',  '=',  '-',  '1', '\x01', '\x7f', '\xff'};
+  std::mt19937 random(2027);
+  const auto byte = [&] { return alphabet[random() % alphabet.size()]; };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 48, ' ');
+    for (char& c : text) c = byte();
+    const std::size_t limit = 1 + random() % 5;
+    SCOPED_TRACE(::testing::PrintToString(text) + " cut to " + std::to_string(limit));
+    for (std::size_t offset = 0; offset <= text.size();) {
+      const std::string_view rest = std::string_view(text).substr(offset);
+      std::size_t next = 0;
+      const std::string_view line = nextPiece(rest, "\n", next);
+      const std::string_view trimmed = scripter::trim(line);
+      tokenList stepByStep;
+      if (!trimmed.empty()) scripter::getTarken(trimmed, stepByStep, limit);
+
+      std::string_view oneWalkTrimmed = "unset";
+      tokenList oneWalk = {"stale"};
+      ASSERT_EQ(cutLineAt(rest, oneWalkTrimmed, oneWalk, limit), line.size()) << offset;
+      EXPECT_EQ(oneWalkTrimmed, trimmed) << offset;
+      EXPECT_EQ(oneWalkTrimmed.data(), trimmed.data()) << offset;
+      ASSERT_EQ(oneWalk.size(), stepByStep.size()) << offset;
+      for (std::size_t i = 0; i < oneWalk.size(); ++i) {
+        EXPECT_EQ(oneWalk[i], stepByStep[i]) << offset;
+        EXPECT_EQ(oneWalk[i].data(), stepByStep[i].data()) << offset;
+      }
+      offset += line.size() + 1;
+    }
+  }
+  std::string_view trimmed = "unset";
+  tokenList tokens = {"stale"};
+  EXPECT_EQ(cutLineAt({}, trimmed, tokens, 4), 0u);  // past the last line
+  EXPECT_TRUE(trimmed.empty());
+  EXPECT_TRUE(tokens.empty());
+}
+
 TEST(existsChar, findsOnlyTheCharactersBeforeTheEnd) {
   EXPECT_TRUE(scripter::existsChar('"', "\"'"));
   EXPECT_TRUE(scripter::existsChar('\'', "\"'"));
