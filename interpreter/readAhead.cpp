@@ -22,25 +22,22 @@ void readAhead::read(preparedLine& entry) {
   offset += length + 1;
   entry.command = -1;
   lineLookups& lookups = entry.lookups;
-  lookups.hashed = 0;
+  lookups.names = 0;
   lookups.valueClass = 0;
   if (entry.tokens.empty()) return;
   entry.command = commands.getCommand(entry.tokens[0], lines->readableFrom(entry.tokens[0]));
   if (entry.command != setCommand && entry.command != addCommand) return;
-  const std::string_view name = operand(entry.tokens, 1);
-  lookups.name = {name, hashOf(name)};
-  lookups.hashed = 1;
   const bool ahead = vars->outgrowsCaches();  // the line is read ahead of its turn
-  if (ahead) vars->prefetchSlot(lookups.name);
+  lookups.name = lookUp(operand(entry.tokens, 1), ahead);
+  lookups.names = 1;
   if (entry.command != addCommand) return;
   const std::string_view value = operand(entry.tokens, 2);
   const valueToken read = scripter::readValue(value);
   lookups.valueClass = read.tokenClass;
   lookups.integer = read.integer;
   if (lookups.valueClass != nameToken) return;
-  lookups.value = {value, hashOf(value)};
-  lookups.hashed = 2;
-  if (ahead) vars->prefetchSlot(lookups.value);
+  lookups.value = lookUp(value, ahead);
+  lookups.names = 2;
 }
 
 const preparedLine& readAhead::next() {
@@ -62,8 +59,12 @@ const preparedLine& readAhead::next() {
   // Halfway to its turn, a line's slots have arrived: now the variables they hold are asked for.
   if (const std::uint64_t halfway = handedOut + depth / 2; halfway < readCount) {
     const lineLookups& lookups = ring[halfway % depth].lookups;
-    if (lookups.hashed > 0) vars->prefetchVariable(lookups.name);
-    if (lookups.hashed > 1) vars->prefetchVariable(lookups.value);
+    if (lookups.names > 0 && lookups.name.found == nullptr) {
+      vars->prefetchVariable(lookups.name.hashed);
+    }
+    if (lookups.names > 1 && lookups.value.found == nullptr) {
+      vars->prefetchVariable(lookups.value.hashed);
+    }
   }
   return ring[handedOut++ % depth];
 }

@@ -7,19 +7,19 @@
 #include "interpreter/commandList.h"
 #include "interpreter/lineList.h"
 #include "interpreter/messages.h"
+#include "store/memory.h"
 #include "store/nameIndex.h"
 
-class memory;
-
 // What a line's statement looks up in the store, worked out when the line was read. For set and
-// add: token 1 hashed (empty when the line has none). For add, also token 2's token class, and
-// token 2 hashed when it is a name.
+// add: token 1 (empty when the line has none). For add, also token 2's token class, its value
+// when it is an integer, and token 2 when it is a name. A name is found among the store's
+// variables found lately, or else hashed.
 struct lineLookups {
-  hashedName name;
-  hashedName value;
+  nameLookup name;
+  nameLookup value;
   int valueClass = 0;        // a tokenClass for add; 0 for every other line
   std::int32_t integer = 0;  // the value of token 2 when it is an integerLiteral
-  std::size_t hashed = 0;    // 0, 1 (name) or 2 (name and value)
+  std::size_t names = 0;     // the names looked up: 0, 1 (name) or 2 (name and value)
 };
 
 // A line as the run loop takes it: found, trimmed and cut, its command known and its lookups
@@ -52,6 +52,21 @@ class readAhead {
 
   // Reads the line at `offset` into `entry`, and asks for the slots of its names.
   void read(preparedLine& entry);
+  // `name`, a view into the script's text, found among the variables found lately or hashed; its
+  // slot asked for when `ahead`.
+  nameLookup lookUp(std::string_view name, bool ahead) {
+    // A name of no bytes lies in no text, perhaps, and is no short name: it is hashed. So is
+    // every name of a store too large for the caches, whose lately found few are seldom asked
+    // for again.
+    if (!ahead && !name.empty()) {
+      if (valueObject* found = vars->recentlyFound(name, lines->readableFrom(name))) {
+        return {{name, 0}, found};
+      }
+    }
+    const nameLookup hashed{{name, hashOf(name)}, nullptr};
+    if (ahead) vars->prefetchSlot(hashed.hashed);
+    return hashed;
+  }
   // The hash of `name`, a view into the script's text; the last name hashed again is not hashed
   // anew, so that a run of lines that work on one variable hashes its name once. (A hash alone,
   // returned in a register: a hashedName returned through memory and read back at once would

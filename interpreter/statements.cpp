@@ -40,7 +40,7 @@ lineFinding scripter::method_set(const tokenList& tokens, const lineLookups& loo
   const std::string_view name = operand(tokens, 1);
   const std::string_view value = operand(tokens, 3);
   // An existing name keeps its value, and a name as the value creates nothing.
-  if (vars->getAddress(lookups.name) != -1) return {fault::nameExists, name};
+  if (vars->getMemoryPointer(lookups.name) != nullptr) return {fault::nameExists, name};
   if (createFromLiteral(*vars, name, value)) return created(name, value);
   if (!value.empty()) {
     if (const valueObject* variable = vars->getMemoryPointer(value)) {

@@ -77,6 +77,22 @@ std::int32_t memory::getAddress(const hashedName& name) const {
   return variable == nullptr ? -1 : static_cast<std::int32_t>(variable->getAddress());
 }
 
+valueObject* memory::lookUp(const hashedName& name) const {
+  valueObject* found = firstByName.find(name);
+  remember(name, found);
+  return found;
+}
+
+void memory::rememberBoth(const hashedName& first, const hashedName& second,
+                          std::pair<valueObject*, valueObject*> found) const {
+  remember(first, found.first);
+  remember(second, found.second);
+}
+
+void memory::remember(const hashedName& name, valueObject* found) const {
+  if (found != nullptr && !outgrowsCaches()) recent.remember(recentNames::keyOf(name.name), found);
+}
+
 const valueObject* memory::getFoldedMatch(std::string_view name) const {
   // Two names that fold alike but differ hold a capital between them: while no name has one,
   // there is nothing to find, and nothing to index.

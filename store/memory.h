@@ -6,9 +6,17 @@
 #include "store/foldedNames.h"
 #include "store/nameHash.h"
 #include "store/nameIndex.h"
+#include "store/recentNames.h"
 #include "store/valueObject.h"
 
 class writer;
+
+// A name as a line's lookup takes it: found already among the variables found lately, or hashed
+// for the index.
+struct nameLookup {
+  hashedName hashed;             // the name; its hash is taken only when `found` is null
+  valueObject* found = nullptr;  // the name's first variable, found lately
+};
 
 // One link of the store's list; it owns its variable.
 class memory_node {
@@ -51,6 +59,10 @@ class memory {
   // The position of the first variable of the name, -1 when there is none.
   std::int32_t getAddress(std::string_view name) const { return getAddress(hashed(name)); }
   std::int32_t getAddress(const hashedName& name) const;
+  std::int32_t getAddress(const nameLookup& name) const {
+    const valueObject* variable = getMemoryPointer(name);
+    return variable == nullptr ? -1 : static_cast<std::int32_t>(variable->getAddress());
+  }
   // The first variable of the name, nullptr when there is none.
   valueObject* getMemoryPointer(std::string_view name) const { return firstByName.find(name); }
   valueObject* getMemoryPointer(const hashedName& name) const {
@@ -72,6 +84,26 @@ class memory {
   std::pair<valueObject*, valueObject*> getMemoryPointers(const hashedName& first,
                                                           const hashedName& second) const {
     return firstByName.findBoth(first, second);
+  }
+  // The first variable of a name of a line, found lately or looked up now; one looked up and
+  // found is held among those found lately. The name's key is recentNames::keyOf its name.
+  valueObject* getMemoryPointer(const nameLookup& name) const {
+    return name.found != nullptr ? name.found : lookUp(name.hashed);
+  }
+  std::pair<valueObject*, valueObject*> getMemoryPointers(const nameLookup& first,
+                                                          const nameLookup& second) const {
+    if (first.found == nullptr && second.found == nullptr) {
+      const auto found = firstByName.findBoth(first.hashed, second.hashed);
+      if (!outgrowsCaches()) rememberBoth(first.hashed, second.hashed, found);
+      return found;
+    }
+    if (first.found != nullptr && second.found != nullptr) return {first.found, second.found};
+    return {getMemoryPointer(first), getMemoryPointer(second)};
+  }
+  // The first variable of `name`, a view into a text of which `readable` bytes from its start may
+  // be read, when it is among those found lately; nullptr otherwise. It hashes nothing.
+  valueObject* recentlyFound(std::string_view name, std::size_t readable) const {
+    return recent.find(recentNames::keyOf(name, readable));
   }
   // A lookup of the name asked for ahead, in two stages: its slot, then, once that has arrived,
   // its variable (nameIndex::prefetchSlot and prefetchVariable). Neither changes anything.
@@ -103,6 +135,16 @@ class memory {
   nameIndex firstByName;
   mutable foldedNames byFoldedName;
   bool anyCapital = false;  // some name holds a letter A to Z
+  // The first variable of `name`, or nullptr, looked up in the index and held among those found
+  // lately; but not in a store too large for the caches, whose lately found few are seldom asked
+  // for again. Apart from the common path, which finds its names found lately.
+  [[gnu::noinline]] valueObject* lookUp(const hashedName& name) const;
+  // The variables of `first` and `second`, just looked up together, held among those found lately.
+  [[gnu::noinline]] void rememberBoth(const hashedName& first, const hashedName& second,
+                                      std::pair<valueObject*, valueObject*> found) const;
+  void remember(const hashedName& name, valueObject* found) const;
+  // Short names' variables found lately: most lookups of a run find their name here.
+  mutable recentNames recent;
   // The variable getMemoryPointer found last and its name's hash; nullptr before it finds one.
   mutable valueObject* lastFound = nullptr;
   mutable std::uint64_t lastFoundHash = 0;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "store/nameHash.h"
+#include "store/recentNames.h"
 #include "store/valueObject.h"
 #include "tests/collidingNames.h"
 #include "tests/listing.h"
@@ -126,4 +128,44 @@ TEST(stringObject, appendsTextAndOtherVariables) {
   s += "!";
   EXPECT_EQ(s.get(), "abab-!");
   EXPECT_EQ(valueObject(0, "bare").getType(), valueObject::bareKind);
+}
+
+TEST(recentNames, knowsEachShortNameByOneNumberAndHoldsOneVariableAnEntry) {
+  // Names that differ in a byte, in length alone, or in a byte 0 past the shorter one all differ;
+  // read as one word from a longer text, a name gives the number it gives alone.
+  const std::string text = "abcdefgh";
+  const std::vector<std::string> names = {"a", "b", "ab", "ba", "abc", "abcdefg", "a", "a\0"};
+  std::set<std::uint64_t> keys;
+  for (std::size_t i = 0; i + 1 < names.size(); ++i) keys.insert(recentNames::keyOf(names[i]));
+  EXPECT_EQ(keys.size(), 6u);  // "a" twice
+  EXPECT_NE(recentNames::keyOf("a"), recentNames::keyOf(std::string_view("a\0", 2)));
+  for (std::size_t size = 1; size <= 7; ++size) {
+    const std::string_view name(text.data(), size);
+    EXPECT_EQ(recentNames::keyOf(name, text.size()), recentNames::keyOf(name));
+  }
+  EXPECT_EQ(recentNames::keyOf(""), 0u);
+  EXPECT_EQ(recentNames::keyOf("abcdefgh"), 0u);
+
+  // Two names whose keys fall on one entry take it from each other.
+  memory vars;
+  intObject& first = vars.addInt("n0", 1);
+  recentNames held;
+  const std::uint64_t key = recentNames::keyOf("n0");
+  held.remember(key, &first);
+  std::string other;
+  for (int i = 1; other.empty(); ++i) {
+    const std::string candidate = std::string("n").append(std::to_string(i));
+    recentNames probe;
+    probe.remember(key, &first);
+    probe.remember(recentNames::keyOf(candidate), &first);
+    if (probe.find(key) == nullptr) other = candidate;  // it took the entry
+  }
+  EXPECT_EQ(held.find(key), &first);
+  intObject& second = vars.addInt(other, 2);
+  held.remember(recentNames::keyOf(other), &second);
+  EXPECT_EQ(held.find(key), nullptr);
+  EXPECT_EQ(held.find(recentNames::keyOf(other)), &second);
+  EXPECT_EQ(held.find(0), nullptr);
+  held.remember(0, &first);
+  EXPECT_EQ(held.find(0), nullptr);
 }

@@ -29,11 +29,16 @@ void expectReadAsTheLexerReadsIt(const preparedLine& read, std::string_view line
   const lineLookups& lookups = read.lookups;
   EXPECT_EQ(lookups.valueClass,
             command == addCommand ? scripter::getTarkenType(operand(tokens, 2)) : 0);
-  ASSERT_EQ(lookups.hashed, looked.size());
-  const hashedName hashed[] = {lookups.name, lookups.value};
+  ASSERT_EQ(lookups.names, looked.size());
+  const nameLookup names[] = {lookups.name, lookups.value};
   for (std::size_t i = 0; i < looked.size(); ++i) {
-    EXPECT_EQ(hashed[i].name, looked[i]);
-    EXPECT_EQ(hashed[i].hash, vars.hashed(looked[i]).hash);
+    // Found lately, and then the name's first variable, or hashed.
+    EXPECT_EQ(names[i].hashed.name, looked[i]);
+    if (names[i].found != nullptr) {
+      EXPECT_EQ(names[i].found, vars.getMemoryPointer(looked[i]));
+    } else {
+      EXPECT_EQ(names[i].hashed.hash, vars.hashed(looked[i]).hash);
+    }
   }
 }
 
@@ -102,4 +107,26 @@ TEST(readAhead, handsOutTheSameLinesWhenItReadsFarAhead) {
     vars.addInt(std::string("v").append(std::to_string(i)), i);
   }
   expectEveryLineReadInOrder(vars);
+}
+
+TEST(readAhead, handsOverTheVariablesOfNamesFoundLately) {
+  // Names looked up before are handed over found, the first variable of each, and not hashed;
+  // a name of eight bytes or more is never held, and is hashed however often it was found.
+  memory vars;
+  for (const char* name : {"x", "y", "xx", "abcdefgh", "abcdefghi"}) vars.addInt(name, 1);
+  vars.addInt("x", 2);  // a second x, which lookups never find
+  for (const char* name : {"x", "y", "xx", "abcdefgh", "abcdefghi"}) {
+    ASSERT_NE(vars.getMemoryPointer(nameLookup{vars.hashed(name)}), nullptr);
+  }
+  expectEveryLineReadInOrder(vars);
+
+  const lineList script("add x y\nadd abcdefgh xx");
+  readAhead ahead;
+  ahead.restart(script, vars);
+  const lineLookups& shortNames = ahead.next().lookups;
+  EXPECT_EQ(shortNames.name.found, vars.getMemoryPointer("x"));
+  EXPECT_EQ(shortNames.value.found, vars.getMemoryPointer("y"));
+  const lineLookups& longName = ahead.next().lookups;
+  EXPECT_EQ(longName.name.found, nullptr);
+  EXPECT_EQ(longName.value.found, vars.getMemoryPointer("xx"));
 }
