@@ -85,7 +85,8 @@ constexpr std::size_t mostEdits = 2;
 constexpr std::size_t maxWord = wordLengths.second + mostEdits;
 
 // Edits that turn `a` into `b`: an insertion, a deletion, a change, or a swap of two neighbours,
-// each counting one; letters compared as they are. Both are at most maxWord bytes long.
+// each counting one; letters compared as they are. Both are at most maxWord bytes long. A count
+// past mostEdits is of no use, so once it is sure to be past it, mostEdits + 1 is given instead.
 std::size_t editDistance(std::string_view a, std::string_view b) {
   std::size_t rows[3][maxWord + 1];  // the last three rows of the table, by row number modulo 3
   for (std::size_t j = 0; j <= b.size(); ++j) rows[0][j] = j;
@@ -94,13 +95,19 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     const std::size_t* above = rows[(i - 1) % 3];
     const std::size_t* twoAbove = rows[(i + 1) % 3];
     row[0] = i;
+    std::size_t least = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t change = above[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
       row[j] = std::min(std::min(above[j], row[j - 1]) + 1, change);
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
         row[j] = std::min(row[j], twoAbove[j - 2] + 1);
       }
+      least = std::min(least, row[j]);
     }
+    // Every cell is at least the least of the row above (a swap's cell too: the one diagonal
+    // step short of it is at most one more than where the swap starts), so no later row gets
+    // back under mostEdits once a whole row is over it.
+    if (least > mostEdits) return mostEdits + 1;
   }
   return rows[a.size() % 3][b.size()];
 }

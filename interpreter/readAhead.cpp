@@ -85,7 +85,7 @@ std::uint64_t readAhead::hashOf(std::string_view name) {
   }
   if (lastLong.data() == nullptr || !sameName(name, lastLong)) {
     lastHash = vars->hashed(name).hash;
-    lastLong = name.data() == nullptr ? std::string_view("", 0) : name;
+    lastLong = name.data() == nullptr ? std::string_view("") : name;
     lastShort = false;
   }
   return lastHash;
