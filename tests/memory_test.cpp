@@ -134,9 +134,9 @@ TEST(recentNames, knowsEachShortNameByOneNumberAndHoldsOneVariableAnEntry) {
   // Names that differ in a byte, in length alone, or in a byte 0 past the shorter one all differ;
   // read as one word from a longer text, a name gives the number it gives alone.
   const std::string text = "abcdefgh";
-  const std::vector<std::string> names = {"a", "b", "ab", "ba", "abc", "abcdefg", "a", "a\0"};
+  const std::vector<std::string> names = {"a", "b", "ab", "ba", "abc", "abcdefg", "a"};
   std::set<std::uint64_t> keys;
-  for (std::size_t i = 0; i + 1 < names.size(); ++i) keys.insert(recentNames::keyOf(names[i]));
+  for (const std::string& name : names) keys.insert(recentNames::keyOf(name));
   EXPECT_EQ(keys.size(), 6u);  // "a" twice
   EXPECT_NE(recentNames::keyOf("a"), recentNames::keyOf(std::string_view("a\0", 2)));
   for (std::size_t size = 1; size <= 7; ++size) {
@@ -153,10 +153,10 @@ TEST(recentNames, knowsEachShortNameByOneNumberAndHoldsOneVariableAnEntry) {
   const std::uint64_t key = recentNames::keyOf("n0");
   held.remember(key, &first);
   std::string other;
+  recentNames probe;  // names that fall elsewhere stay there, and change nothing here
+  probe.remember(key, &first);
   for (int i = 1; other.empty(); ++i) {
     const std::string candidate = std::string("n").append(std::to_string(i));
-    recentNames probe;
-    probe.remember(key, &first);
     probe.remember(recentNames::keyOf(candidate), &first);
     if (probe.find(key) == nullptr) other = candidate;  // it took the entry
   }
