@@ -147,6 +147,15 @@ TEST(writer, buffersForAFileAndHandsEverythingOverOnFlush) {
     const std::string large(200000, 'x');
     out.write(large);
     expected += large;
+    // Pieces of every length up to past the short ones', each of bytes that differ, at every
+    // position of the buffer in turn.
+    std::string piece;
+    for (int round = 0; round < 3000; ++round) {
+      piece.clear();
+      for (int k = 0; k < round % 41; ++k) piece += static_cast<char>('a' + (round + k) % 26);
+      out.write(piece);
+      expected += piece;
+    }
     // Line ends alone, byte by byte: whatever the buffer's size, one of them finds it full.
     for (int i = 0; i < 100000; ++i) out.lineEnd();
     expected += std::string(100000, '\n');
