@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -162,7 +163,13 @@ TEST(writer, buffersForAFileAndHandsEverythingOverOnFlush) {
     EXPECT_TRUE(out.flush());
   }
   close(fd);
-  EXPECT_EQ(readBytes(path), expected);
+  // Compared where they first differ: a diff of two texts this long would take minutes.
+  const std::string written = readBytes(path);
+  const auto differ =
+      std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+  const auto at = static_cast<std::size_t>(differ.first - written.begin());
+  EXPECT_EQ(written.size(), expected.size());
+  EXPECT_EQ(written.substr(at, 40), expected.substr(at, 40)) << "from byte " << at;
 }
 
 TEST(writer, flushesAtEachLineEndOnlyWhenAskedTo) {
