@@ -47,16 +47,14 @@ void writer::writeLongWay(std::string_view text) {
 
 void writer::writeNumber(std::int64_t number) {
   char digits[24];
-  static_assert(sizeof digits <= mostCopiedShort);
   auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  writeShort(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 void writer::writeNumber(std::uint64_t number) {
   char digits[24];
-  static_assert(sizeof digits <= mostCopiedShort);
   auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  writeShort(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 bool writer::flush() {

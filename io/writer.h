@@ -24,11 +24,7 @@ class writer {
   void write(std::string_view text) {
     // The common case, a short piece that fits, is a copy; everything else goes the long way.
     if (text.size() <= capacity - used) {
-      if (text.size() <= mostCopiedShort) {
-        copyShort(buffer.get() + used, text.data(), text.size());
-      } else {
-        std::memcpy(buffer.get() + used, text.data(), text.size());
-      }
+      if (!text.empty()) std::memcpy(buffer.get() + used, text.data(), text.size());
       used += text.size();
     } else {
       writeLongWay(text);
@@ -55,42 +51,6 @@ class writer {
   int error() const { return firstError; }
 
  private:
-  // `size` bytes, at most mostCopiedShort, from `from` to `to`. Most pieces are a word, a number
-  // or a short line: they are moved in two pieces of a fixed size that overlap as they must,
-  // where a call to the library's copy would cost more than the copy; nothing is read or written
-  // past either end.
-  static constexpr std::size_t mostCopiedShort = 32;
-  static void copyShort(char* to, const char* from, std::size_t size) {
-    if (size >= 16) {
-      copyEnds<16>(to, from, size);
-    } else if (size >= 8) {
-      copyEnds<8>(to, from, size);
-    } else if (size >= 4) {
-      copyEnds<4>(to, from, size);
-    } else {
-      for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
-    }
-  }
-  // The first and the last `piece` bytes of `size` (from piece to 2 * piece), both read before
-  // either is written.
-  template <std::size_t piece>
-  static void copyEnds(char* to, const char* from, std::size_t size) {
-    char first[piece];
-    char last[piece];
-    std::memcpy(first, from, piece);
-    std::memcpy(last, from + size - piece, piece);
-    std::memcpy(to, first, piece);
-    std::memcpy(to + size - piece, last, piece);
-  }
-  // A piece of at most mostCopiedShort bytes, such as a number's digits.
-  void writeShort(std::string_view text) {
-    if (text.size() <= capacity - used) {
-      copyShort(buffer.get() + used, text.data(), text.size());
-      used += text.size();
-    } else {
-      writeLongWay(text);
-    }
-  }
   // Into memory; or through a buffer that is full or has failed; or straight out when large.
   void writeLongWay(std::string_view text);
   void drain();
