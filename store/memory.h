@@ -59,10 +59,6 @@ class memory {
   // The position of the first variable of the name, -1 when there is none.
   std::int32_t getAddress(std::string_view name) const { return getAddress(hashed(name)); }
   std::int32_t getAddress(const hashedName& name) const;
-  std::int32_t getAddress(const nameLookup& name) const {
-    const valueObject* variable = getMemoryPointer(name);
-    return variable == nullptr ? -1 : static_cast<std::int32_t>(variable->getAddress());
-  }
   // The first variable of the name, nullptr when there is none.
   valueObject* getMemoryPointer(std::string_view name) const { return firstByName.find(name); }
   valueObject* getMemoryPointer(const hashedName& name) const {
@@ -86,7 +82,7 @@ class memory {
     return firstByName.findBoth(first, second);
   }
   // The first variable of a name of a line, found lately or looked up now; one looked up and
-  // found is held among those found lately. The name's key is recentNames::keyOf its name.
+  // found is held among those found lately, under recentNames::keyOf its name.
   valueObject* getMemoryPointer(const nameLookup& name) const {
     return name.found != nullptr ? name.found : lookUp(name.hashed);
   }
@@ -128,13 +124,6 @@ class memory {
   template <class variableKind, class valueType>
   variableKind& addNew(std::string_view name, valueType value);
   void add(ownedVariable object);
-
-  memory_node* head = nullptr;
-  memory_node* tail = nullptr;  // meaningful only when head is set
-  std::uint32_t count = 0;
-  nameIndex firstByName;
-  mutable foldedNames byFoldedName;
-  bool anyCapital = false;  // some name holds a letter A to Z
   // The first variable of `name`, or nullptr, looked up in the index and held among those found
   // lately; but not in a store too large for the caches, whose lately found few are seldom asked
   // for again. Apart from the common path, which finds its names found lately.
@@ -143,6 +132,13 @@ class memory {
   [[gnu::noinline]] void rememberBoth(const hashedName& first, const hashedName& second,
                                       std::pair<valueObject*, valueObject*> found) const;
   void remember(const hashedName& name, valueObject* found) const;
+
+  memory_node* head = nullptr;
+  memory_node* tail = nullptr;  // meaningful only when head is set
+  std::uint32_t count = 0;
+  nameIndex firstByName;
+  mutable foldedNames byFoldedName;
+  bool anyCapital = false;  // some name holds a letter A to Z
   // Short names' variables found lately: most lookups of a run find their name here.
   mutable recentNames recent;
   // The variable getMemoryPointer found last and its name's hash; nullptr before it finds one.
