@@ -103,11 +103,9 @@ std::size_t cutLineAt(std::string_view text, std::string_view& trimmed,
   const std::size_t left = text.size();
   std::size_t first = 0;
   while (first < left && bytes[first] == ' ') ++first;
-  if (first == left || bytes[first] == '\n' || bytes[first] == '#' || limit == 0 ||
-      limit > wordsCut::most) {
+  if (first == left || bytes[first] == '\n' || bytes[first] == '#' || limit > wordsCut::most) {
     // Nothing, spaces alone or a comment: trimmed and cut one step after the other, since the
-    // walk below would cut spaces into words where trimming keeps them all. (So are lines cut to
-    // no words, or to more than the walk holds.)
+    // walk below would cut spaces into words where trimming keeps them all.
     const std::size_t length = lineLength(bytes, left);
     trimmed = scripter::trim(text.substr(0, length));
     tokens.clear();

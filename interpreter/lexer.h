@@ -178,9 +178,9 @@ void cutTokens(std::string_view line, std::size_t readable, std::vector<std::str
                std::size_t limit);
 
 // The length of the line at the start of `text` (a view of nothing: none), with the line trimmed
-// in `trimmed` and its first `limit` tokens in `tokens`: what lineLength, scripter::trim and
-// cutTokens give one after the other, found in one walk over the line where its first word starts
-// at once. (The parts are written where the caller keeps them: a pair of views built here and
-// copied there would be read back whole while its halves are still being written.)
+// in `trimmed` and its first `limit` tokens (at least one) in `tokens`: what lineLength,
+// scripter::trim and cutTokens give one after the other, found in one walk over the line where its
+// first word starts at once. (The parts are written where the caller keeps them: a pair of views
+// built here and copied there would be read back whole while its halves are still being written.)
 std::size_t cutLineAt(std::string_view text, std::string_view& trimmed,
                       std::vector<std::string_view>& tokens, std::size_t limit);

@@ -149,7 +149,7 @@ TEST(cutLineAt, findsTrimsAndCutsEachLineAsTheStepsOneAfterTheOtherDo) {
   for (int round = 0; round < 20000; ++round) {
     std::string text(random() % 48, ' ');
     for (char& c : text) c = byte();
-    const std::size_t limit = random() % 6;
+    const std::size_t limit = 1 + random() % 5;
     SCOPED_TRACE(::testing::PrintToString(text) + " cut to " + std::to_string(limit));
     for (std::size_t offset = 0; offset <= text.size();) {
       const std::string_view rest = std::string_view(text).substr(offset);
