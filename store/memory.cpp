@@ -70,6 +70,7 @@ void memory::add(ownedVariable object) {
   }
   tail = appended;
   ++count;
+  recent.fitTo(count);
 }
 
 std::int32_t memory::getAddress(const hashedName& name) const {

@@ -1,7 +1,10 @@
 #pragma once
-#include <array>
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include "io/littleEndian.h"
@@ -45,9 +48,21 @@ class recentNames {
   void remember(std::uint64_t key, valueObject* variable) {
     if (key != 0) table[slotOf(key)] = {key, variable};
   }
+  // Room for the names of a store that holds `names` variables: twice as many entries, from 16 up
+  // to 4,096, so that a small script's store keeps a small table. A table that grows starts empty;
+  // where there is no memory for a larger one, it stays as it is.
+  void fitTo(std::size_t names) {
+    if (2 * names <= (std::size_t{1} << entryBits) || entryBits == mostEntryBits) return;
+    const int bits = std::min(mostEntryBits, static_cast<int>(std::bit_width(2 * names - 1)));
+    std::unique_ptr<entry[]> larger(new (std::nothrow) entry[std::size_t{1} << bits]);
+    if (larger == nullptr) return;
+    table = std::move(larger);
+    entryBits = bits;
+  }
 
  private:
-  static constexpr int entryBits = 12;  // 4,096 entries, 64 KiB with 8-byte pointers
+  static constexpr int fewestEntryBits = 4;
+  static constexpr int mostEntryBits = 12;  // 4,096 entries, 64 KiB with 8-byte pointers
 
   struct entry {
     std::uint64_t key = 0;
@@ -57,9 +72,10 @@ class recentNames {
   static constexpr std::uint64_t lengthByte(std::size_t size) { return std::uint64_t{size} << 56; }
   // The entry of a key: its top bits once multiplied by an odd number, which every bit of the key
   // moves.
-  static std::size_t slotOf(std::uint64_t key) {
+  std::size_t slotOf(std::uint64_t key) const {
     return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15u) >> (64 - entryBits));
   }
 
-  std::array<entry, std::size_t{1} << entryBits> table{};
+  std::unique_ptr<entry[]> table = std::make_unique<entry[]>(std::size_t{1} << fewestEntryBits);
+  int entryBits = fewestEntryBits;
 };

@@ -168,4 +168,18 @@ TEST(recentNames, knowsEachShortNameByOneNumberAndHoldsOneVariableAnEntry) {
   EXPECT_EQ(held.find(0), nullptr);
   held.remember(0, &first);
   EXPECT_EQ(held.find(0), nullptr);
+
+  // The table grows with the store, to twice its names, and starts again empty when it does.
+  recentNames growing;
+  growing.remember(key, &first);
+  growing.fitTo(8);  // 16 entries hold 8 names
+  EXPECT_EQ(growing.find(key), &first);
+  growing.fitTo(9);
+  EXPECT_EQ(growing.find(key), nullptr);
+  growing.remember(key, &first);
+  growing.fitTo(1000000);  // grown once more, to the largest: 4,096 entries
+  EXPECT_EQ(growing.find(key), nullptr);
+  growing.remember(key, &first);
+  growing.fitTo(3000000);  // no larger, so what it holds stays
+  EXPECT_EQ(growing.find(key), &first);
 }
