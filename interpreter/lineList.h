@@ -63,14 +63,11 @@ class lineList {
   // The line that starts at byte `offset`; `offset` moves to the start of the line after it, or
   // past the end of the text after the last line. Past the end, the line is empty.
   std::string_view next(std::size_t& offset) const {
-    if (offset > text.size()) return {};
-    // nextPiece's search over the bytes left, written so that its bound is plain: through substr
-    // and find, once inlined far from here, the compiler cannot see it and warns.
-    const char* start = text.data() + offset;
-    const std::size_t left = text.size() - offset;
-    const std::size_t length = lineLength(start, left);
+    const std::string_view rest = from(offset);
+    if (rest.data() == nullptr) return {};
+    const std::size_t length = lineLength(rest.data(), rest.size());
     offset += length + 1;
-    return {start, length};
+    return rest.substr(0, length);
   }
 
  private:

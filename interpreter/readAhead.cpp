@@ -1,7 +1,6 @@
 #include "interpreter/readAhead.h"
 
 #include "interpreter/scripter.h"
-#include "io/littleEndian.h"
 #include "store/memory.h"
 
 void readAhead::restart(const lineList& script, const memory& store) {
@@ -10,8 +9,8 @@ void readAhead::restart(const lineList& script, const memory& store) {
   handedOut = 0;
   readCount = 0;
   offset = 0;
-  lastShort = false;
-  lastLong = {};
+  lastKey = 0;
+  lastName = {};
 }
 
 void readAhead::read(preparedLine& entry) {
@@ -70,23 +69,17 @@ const preparedLine& readAhead::next() {
 }
 
 std::uint64_t readAhead::hashOf(std::string_view name) {
-  // A name of one to eight bytes with eight readable from its start, as most are, is known by one
-  // masked word and its length; a longer one is compared byte by byte with the last one.
-  if (name.size() - 1 < 8 && lines->readableFrom(name) >= 8) {
-    const std::uint64_t word =
-        littleEndianWord(name.data()) & (~std::uint64_t{0} >> (64 - 8 * name.size()));
-    if (lastShort && word == lastWord && name.size() == lastLength) return lastHash;
+  // A name of one to seven bytes is known by its key among the names found lately, one number;
+  // any other name is compared byte by byte with the last one.
+  const std::uint64_t key =
+      name.size() - 1 < 7 ? recentNames::keyOf(name, lines->readableFrom(name)) : 0;
+  const bool same = key != 0
+                        ? key == lastKey
+                        : lastKey == 0 && lastName.data() != nullptr && sameName(name, lastName);
+  if (!same) {
     lastHash = vars->hashed(name).hash;
-    lastWord = word;
-    lastLength = name.size();
-    lastShort = true;
-    lastLong = {};
-    return lastHash;
-  }
-  if (lastLong.data() == nullptr || !sameName(name, lastLong)) {
-    lastHash = vars->hashed(name).hash;
-    lastLong = name.data() == nullptr ? std::string_view("") : name;
-    lastShort = false;
+    lastKey = key;
+    lastName = name.data() == nullptr ? std::string_view("") : name;
   }
   return lastHash;
 }

@@ -80,11 +80,9 @@ class readAhead {
   std::uint64_t handedOut = 0;           // lines handed out by next
   std::uint64_t readCount = 0;           // lines read; never more than depth past handedOut
   std::size_t offset = 0;                // where the next line to read starts
-  // The last name hashed and its hash: a short one as its bytes in a word, masked, and its
-  // length; a longer one, or the empty one, as a view.
+  // The last name hashed, and its hash: its key among the names found lately (0 for a name of
+  // no bytes or of eight or more), and the name, a view of nothing before any is hashed.
   std::uint64_t lastHash = 0;
-  std::uint64_t lastWord = 0;
-  std::size_t lastLength = 0;
-  bool lastShort = false;
-  std::string_view lastLong;  // a view of nothing when the last name was short, or none was
+  std::uint64_t lastKey = 0;
+  std::string_view lastName;
 };

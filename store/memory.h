@@ -61,31 +61,13 @@ class memory {
   std::int32_t getAddress(const hashedName& name) const;
   // The first variable of the name, nullptr when there is none.
   valueObject* getMemoryPointer(std::string_view name) const { return firstByName.find(name); }
-  valueObject* getMemoryPointer(const hashedName& name) const {
-    // The variable found last, asked for again, as a run of lines on one variable asks for it, is
-    // not looked up anew: the first variable of a name stays the first.
-    if (lastFound != nullptr && name.hash == lastFoundHash &&
-        sameName(lastFound->getName(), name.name)) {
-      return lastFound;
-    }
-    valueObject* found = firstByName.find(name);
-    if (found != nullptr) {
-      lastFound = found;
-      lastFoundHash = name.hash;
-    }
-    return found;
-  }
-  // The first variables of `first` and `second`, looked up together so that, in a store too
-  // large for the caches, the two waits for memory overlap.
-  std::pair<valueObject*, valueObject*> getMemoryPointers(const hashedName& first,
-                                                          const hashedName& second) const {
-    return firstByName.findBoth(first, second);
-  }
   // The first variable of a name of a line, found lately or looked up now; one looked up and
   // found is held among those found lately, under recentNames::keyOf its name.
   valueObject* getMemoryPointer(const nameLookup& name) const {
     return name.found != nullptr ? name.found : lookUp(name.hashed);
   }
+  // The first variables of `first` and `second`; those not found lately are looked up together,
+  // so that in a store too large for the caches the two waits for memory overlap.
   std::pair<valueObject*, valueObject*> getMemoryPointers(const nameLookup& first,
                                                           const nameLookup& second) const {
     if (first.found == nullptr && second.found == nullptr) {
@@ -141,7 +123,4 @@ class memory {
   bool anyCapital = false;  // some name holds a letter A to Z
   // Short names' variables found lately: most lookups of a run find their name here.
   mutable recentNames recent;
-  // The variable getMemoryPointer found last and its name's hash; nullptr before it finds one.
-  mutable valueObject* lastFound = nullptr;
-  mutable std::uint64_t lastFoundHash = 0;
 };
