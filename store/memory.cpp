@@ -1,7 +1,8 @@
-// The links from head along nextNode are exactly count, in creation order, ending at tail, and
-// the variable of the link at position i has the address i. firstByName holds, for each name in
-// the list, the variable of the first link with that name, and nothing else. anyCapital is true
-// exactly when some name in the list holds a letter A to Z; byFoldedName indexes a prefix of it.
+// The links from head along nextNode are exactly count, in creation order, ending at tail: the
+// links that `links` holds, in the same order. The variable of the link at position i has the
+// address i. firstByName holds, for each name in the list, the variable of the first link with
+// that name, and nothing else. anyCapital is true exactly when some name in the list holds a
+// letter A to Z; byFoldedName indexes a prefix of it.
 #include "store/memory.h"
 
 #include <algorithm>
@@ -28,15 +29,6 @@ memory::memory() : memory(storeKey()) {}
 
 memory::memory(hashKey key) : firstByName(key), byFoldedName(key) {}
 
-memory::~memory() {
-  memory_node* link = head;
-  while (link != nullptr) {
-    memory_node* following = link->next();
-    delete link;  // never null: the null check inside delete always passes
-    link = following;
-  }
-}
-
 template <class variableKind, class valueType>
 variableKind& memory::addNew(std::string_view name, valueType value) {
   // The one branch not taken here is in the compiler's cleanup after a constructor that threw.
@@ -56,19 +48,24 @@ stringObject& memory::addString(std::string_view name, std::string_view value) {
 }
 
 void memory::add(ownedVariable object) {
-  // Everything that can throw comes before the list changes: the new link, then the index, which
-  // is unchanged when it fails to grow. The link frees the variable if the index throws.
-  auto link = std::make_unique<memory_node>(std::move(object));
-  firstByName.insert(link->get());
-  memory_node* appended = link.release();
-  anyCapital = anyCapital || hasCapital(appended->get()->getName());
-  if (head == nullptr) {
-    head = appended;
-  } else {
-    tail->setNext(appended);
-    appended->setPrev(tail);
+  // Everything that can throw comes before the list changes: the new link, which leaves `links` as
+  // it was when it throws, then the index, which is unchanged when it fails to grow; the link is
+  // taken back then, and frees the variable.
+  memory_node& appended = links.emplace_back(std::move(object));
+  try {
+    firstByName.insert(appended.get());
+  } catch (...) {
+    links.pop_back();
+    throw;
   }
-  tail = appended;
+  anyCapital = anyCapital || hasCapital(appended.get()->getName());
+  if (head == nullptr) {
+    head = &appended;
+  } else {
+    tail->setNext(&appended);
+    appended.setPrev(tail);
+  }
+  tail = &appended;
   ++count;
   recent.fitTo(count);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string_view>
 #include <utility>
 
@@ -34,15 +35,17 @@ class memory_node {
   memory_node* prevNode = nullptr;  // kept on every append; every walk goes forward
 };
 
-// The script's variables in creation order: a doubly linked list that owns every link and every
-// variable, and an index that finds a variable by its name.
+// The script's variables in creation order: a doubly linked list whose links own their variables,
+// and an index that finds a variable by its name. The store holds the links in blocks, a few dozen
+// to a block, so that a variable is one allocation and a large store's variables lie close
+// together: a link and a variable allocated in turns would interleave in the heap, and the lookups
+// would touch half as many pages again.
 class memory {
  public:
   // An empty store whose index is keyed afresh from the operating system (or with the fixed key,
   // in a build made to measure colliding names).
   memory();
   explicit memory(hashKey key);
-  ~memory();
   memory(const memory&) = delete;
   memory& operator=(const memory&) = delete;
 
@@ -115,6 +118,7 @@ class memory {
                                       std::pair<valueObject*, valueObject*> found) const;
   void remember(const hashedName& name, valueObject* found) const;
 
+  std::deque<memory_node> links;  // in creation order; an append moves no link
   memory_node* head = nullptr;
   memory_node* tail = nullptr;  // meaningful only when head is set
   std::uint32_t count = 0;

@@ -33,30 +33,37 @@ void* operator new(std::size_t size) {
   ++counter.live;
   return block;
 }
-void operator delete(void* block) noexcept {
+namespace {
+// Never inlined: where a compiler sees free() at a call site of the replaced operator new, it takes
+// the two for a mismatched pair.
+[[gnu::noinline]] void release(void* block) noexcept {
   if (block != nullptr) --counter.live;
   std::free(block);
 }
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+}  // namespace
+
+void operator delete(void* block) noexcept { release(block); }
+void operator delete(void* block, std::size_t) noexcept { release(block); }
 
 TEST(memory, isUnchangedAndLeaksNothingWhenAnAllocationFailsWhileAddingAVariable) {
-  // Every allocation of one add fails in turn, into stores of each size from 0 to 20: across the
-  // index's growths at the 1st, the 9th and the 17th variable.
+  // Every allocation of one add fails in turn, into stores of each size from 0 to 100: across the
+  // index's growths at the 1st, 9th, 17th, 33rd and 65th variable, and the links' blocks, of which
+  // the first comes with the store and a new one is allocated once the last is full.
   const std::string longName(100, 'n');  // too long for a short-string buffer
   const std::string longValue(100, 'v');
   const struct {
     const char* what;
     std::function<void(memory&)> add;
-    int allocations;  // besides the index's growth
+    int allocations;  // besides the index's growth and a block of links
   } kinds[] = {
-      {"a string: its name, its value, the variable and the link",
-       [&](memory& vars) { vars.addString(longName, longValue); }, 4},
-      {"an integer: its name, the variable and the link",
-       [&](memory& vars) { vars.addInt(longName, 7); }, 3},
+      {"a string: its name, its value and the variable",
+       [&](memory& vars) { vars.addString(longName, longValue); }, 3},
+      {"an integer: its name and the variable", [&](memory& vars) { vars.addInt(longName, 7); }, 2},
   };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.what);
-    for (std::uint32_t size = 0; size <= 20; ++size) {
+    int addsThatTookABlock = 0;
+    for (std::uint32_t size = 0; size <= 100; ++size) {
       SCOPED_TRACE("store of " + std::to_string(size));
       int failures = 0;
       for (long failAt = 1;; ++failAt) {
@@ -67,6 +74,7 @@ TEST(memory, isUnchangedAndLeaksNothingWhenAnAllocationFailsWhileAddingAVariable
           memory vars;
           for (std::uint32_t i = 0; i < size; ++i) vars.addInt(std::to_string(i), 0);
           const std::string listed = listingOf(vars);
+          const long beforeAdd = counter.live;
           counter.made = 0;
           counter.failAt = failAt;
           try {
@@ -76,6 +84,7 @@ TEST(memory, isUnchangedAndLeaksNothingWhenAnAllocationFailsWhileAddingAVariable
           }
           counter.failAt = 0;
           if (thrown) {
+            EXPECT_EQ(counter.live, beforeAdd);  // freed at once, not when the store goes
             ASSERT_EQ(vars.size(), size);
             EXPECT_EQ(listingOf(vars), listed);
             EXPECT_EQ(vars.getAddress(longName), -1);
@@ -92,8 +101,13 @@ TEST(memory, isUnchangedAndLeaksNothingWhenAnAllocationFailsWhileAddingAVariable
         ++failures;
       }
       const bool grows = slotsForNames(size + 1) != slotsForNames(size);
-      EXPECT_EQ(failures, kind.allocations + (grows ? 1 : 0));
+      const int blocks = failures - kind.allocations - (grows ? 1 : 0);
+      EXPECT_TRUE(blocks == 0 || blocks == 1) << failures << " allocations failed";
+      addsThatTookABlock += blocks;
     }
+    // Links are a few dozen bytes: a hundred of them fill a block or two, but not one each.
+    EXPECT_GE(addsThatTookABlock, 1);
+    EXPECT_LE(addsThatTookABlock, 20);
   }
 }
 
