@@ -106,7 +106,8 @@ stopOrNone scripter::run() {
   out.writeNumber(lines.size());
   out.lineEnd();
   out.lineEnd();
-  for (std::uint64_t i = 0; i < lines.size(); ++i) {
+  const std::uint64_t count = lines.size();
+  for (std::uint64_t i = 0; i < count; ++i) {
     if (debugOn) tracer.lineStart(i);
     if (stopOrNone stop = runStep()) return stop;
     // The flag as the line left it: a line that turns the trace on gets its line end here.
