@@ -31,12 +31,20 @@ memory::memory(hashKey key) : firstByName(key), byFoldedName(key) {}
 
 template <class variableKind, class valueType>
 variableKind& memory::addNew(std::string_view name, valueType value) {
-  // The one branch not taken here is in the compiler's cleanup after a constructor that threw.
-  ownedVariable variable(new variableKind(count, name));
-  auto& created = *static_cast<variableKind*>(variable.get());
-  created = value;
-  add(std::move(variable));
-  return created;
+  // The variable is made in room that the pool keeps for it until the add has succeeded. When a
+  // step throws, the variable's owner ends its life, and a block the pool took for it is freed.
+  void* room = pool.roomFor(sizeof(variableKind));
+  try {
+    ownedVariable variable(new (room) variableKind(count, name));
+    auto& created = *static_cast<variableKind*>(variable.get());
+    created = value;
+    add(std::move(variable));
+    pool.take(sizeof(variableKind));
+    return created;
+  } catch (...) {
+    pool.releaseUnused();
+    throw;
+  }
 }
 
 intObject& memory::addInt(std::string_view name, std::int32_t value) {

@@ -9,6 +9,7 @@
 #include "store/nameIndex.h"
 #include "store/recentNames.h"
 #include "store/valueObject.h"
+#include "store/variablePool.h"
 
 class writer;
 
@@ -36,10 +37,10 @@ class memory_node {
 };
 
 // The script's variables in creation order: a doubly linked list whose links own their variables,
-// and an index that finds a variable by its name. The store holds the links in blocks, a few dozen
-// to a block, so that a variable is one allocation and a large store's variables lie close
-// together: a link and a variable allocated in turns would interleave in the heap, and the lookups
-// would touch half as many pages again.
+// and an index that finds a variable by its name. The links lie in blocks of a few dozen, and the
+// variables' bytes in a pool of their own: creating a variable allocates nothing but its name and
+// value when they are too long to be held in place, and a large store's variables lie together,
+// where the lookups touch few pages.
 class memory {
  public:
   // An empty store whose index is keyed afresh from the operating system (or with the fixed key,
@@ -118,6 +119,7 @@ class memory {
                                       std::pair<valueObject*, valueObject*> found) const;
   void remember(const hashedName& name, valueObject* found) const;
 
+  variablePool pool;              // the variables' bytes; freed after the links end the variables
   std::deque<memory_node> links;  // in creation order; an append moves no link
   memory_node* head = nullptr;
   memory_node* tail = nullptr;  // meaningful only when head is set

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/largePages.h"
 #include "store/nameHash.h"
 
 class valueObject;
@@ -48,8 +49,8 @@ static_assert(slotsForNames(std::numeric_limits<std::size_t>::max() / 4) ==
 namespace openAddressing {
 
 // The first empty slot from `hash` onwards; there is one, the table being at most half full.
-template <class slot>
-std::size_t firstFree(const std::vector<slot>& slots, std::uint64_t hash) {
+template <class table>
+std::size_t firstFree(const table& slots, std::uint64_t hash) {
   const std::size_t mask = slots.size() - 1;
   std::size_t i = hash & mask;
   while (slots[i].variable != nullptr) i = (i + 1) & mask;
@@ -58,10 +59,10 @@ std::size_t firstFree(const std::vector<slot>& slots, std::uint64_t hash) {
 
 // `slots` grown to slotsForNames(names), each slot moved where a probe for its hash finds it.
 // When it throws (no memory), `slots` is as it was.
-template <class slot>
-void growFor(std::vector<slot>& slots, std::size_t names) {
-  std::vector<slot> larger(slotsForNames(names));
-  for (const slot& s : slots) {
+template <class table>
+void growFor(table& slots, std::size_t names) {
+  table larger(slotsForNames(names));
+  for (const auto& s : slots) {
     if (s.variable != nullptr) larger[firstFree(larger, s.hash)] = s;
   }
   slots.swap(larger);
@@ -123,6 +124,8 @@ class nameIndex {
   valueObject* probe(const hashedName& name) const;
 
   hashKey key;
-  std::vector<slot> slots;  // slotsForNames(used) in size
+  // slotsForNames(used) in size; on large pages once the table is large enough, since a large
+  // store's lookups read it at random.
+  std::vector<slot, largePages::allocator<slot>> slots;
   std::size_t used = 0;
 };

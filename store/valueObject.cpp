@@ -45,13 +45,13 @@ stringObject& stringObject::operator+=(std::string_view value) {
 void variableDeleter::operator()(valueObject* variable) const noexcept {
   switch (variable->getType()) {  // never null, one of three tags: no other way is taken
     case valueObject::intKind:
-      delete static_cast<intObject*>(variable);
+      std::destroy_at(static_cast<intObject*>(variable));
       break;
     case valueObject::stringKind:
-      delete static_cast<stringObject*>(variable);
+      std::destroy_at(static_cast<stringObject*>(variable));
       break;
     case valueObject::bareKind:
-      delete variable;
+      std::destroy_at(variable);
       break;
   }
 }

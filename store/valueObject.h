@@ -51,7 +51,8 @@ class stringObject : public valueObject {
   std::string strValue;
 };
 
-// Deletes a variable as the class its tag names, since the classes have no virtual destructor.
+// Ends a variable's life as the class its tag names, since the classes have no virtual
+// destructor. Its bytes are not freed: they are the store's pool's (variablePool).
 struct variableDeleter {
   void operator()(valueObject* variable) const noexcept;
 };

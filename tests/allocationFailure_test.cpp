@@ -12,6 +12,7 @@
 #include "store/memory.h"
 #include "store/nameIndex.h"
 #include "store/valueObject.h"
+#include "store/variablePool.h"
 #include "tests/listing.h"
 
 namespace {
@@ -47,22 +48,23 @@ void operator delete(void* block, std::size_t) noexcept { release(block); }
 
 TEST(memory, isUnchangedAndLeaksNothingWhenAnAllocationFailsWhileAddingAVariable) {
   // Every allocation of one add fails in turn, into stores of each size from 0 to 100: across the
-  // index's growths at the 1st, 9th, 17th, 33rd and 65th variable, and the links' blocks, of which
-  // the first comes with the store and a new one is allocated once the last is full.
+  // index's growths at the 1st, 9th, 17th, 33rd and 65th variable, and the blocks of the links and
+  // of the variables' bytes, each taken when the last one is full (the links' first comes with
+  // the store).
   const std::string longName(100, 'n');  // too long for a short-string buffer
   const std::string longValue(100, 'v');
   const struct {
     const char* what;
     std::function<void(memory&)> add;
-    int allocations;  // besides the index's growth and a block of links
+    int allocations;  // besides the index's growth and the blocks
   } kinds[] = {
-      {"a string: its name, its value and the variable",
-       [&](memory& vars) { vars.addString(longName, longValue); }, 3},
-      {"an integer: its name and the variable", [&](memory& vars) { vars.addInt(longName, 7); }, 2},
+      {"a string: its name and its value",
+       [&](memory& vars) { vars.addString(longName, longValue); }, 2},
+      {"an integer: its name", [&](memory& vars) { vars.addInt(longName, 7); }, 1},
   };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.what);
-    int addsThatTookABlock = 0;
+    int blocksTaken = 0;
     for (std::uint32_t size = 0; size <= 100; ++size) {
       SCOPED_TRACE("store of " + std::to_string(size));
       int failures = 0;
@@ -102,27 +104,58 @@ TEST(memory, isUnchangedAndLeaksNothingWhenAnAllocationFailsWhileAddingAVariable
       }
       const bool grows = slotsForNames(size + 1) != slotsForNames(size);
       const int blocks = failures - kind.allocations - (grows ? 1 : 0);
-      EXPECT_TRUE(blocks == 0 || blocks == 1) << failures << " allocations failed";
-      addsThatTookABlock += blocks;
+      EXPECT_TRUE(blocks >= 0 && blocks <= 2) << failures << " allocations failed";
+      blocksTaken += blocks;
     }
-    // Links are a few dozen bytes: a hundred of them fill a block or two, but not one each.
-    EXPECT_GE(addsThatTookABlock, 1);
-    EXPECT_LE(addsThatTookABlock, 20);
+    // A hundred variables and their links fill a block or a few, but not one each.
+    EXPECT_GE(blocksTaken, 2);
+    EXPECT_LE(blocksTaken, 20);
   }
 }
 
-TEST(variableDeleter, freesEachKindWhole) {
-  // Deleted as the wrong class, a variable would leave its name or its value behind.
+TEST(variableDeleter, endsEachKindWhole) {
+  // Ended as the wrong class, a variable would leave its name or its value behind; the pool frees
+  // the bytes they were made in.
   const long before = counter.live;
   {
-    ownedVariable bare(new valueObject(0, std::string(100, 'b')));
-    ownedVariable integer(new intObject(1, std::string(100, 'i')));
-    auto* text = new stringObject(2, std::string(100, 's'));
+    variablePool pool;
+    const auto make = [&pool](auto* made, std::size_t size) {
+      pool.take(size);
+      return ownedVariable(made);
+    };
+    void* room = pool.roomFor(sizeof(valueObject));
+    ownedVariable bare =
+        make(new (room) valueObject(0, std::string(100, 'b')), sizeof(valueObject));
+    room = pool.roomFor(sizeof(intObject));
+    ownedVariable integer = make(new (room) intObject(1, std::string(100, 'i')), sizeof(intObject));
+    room = pool.roomFor(sizeof(stringObject));
+    auto* text = new (room) stringObject(2, std::string(100, 's'));
     *text = std::string(100, 'v');
-    ownedVariable string(text);
-    EXPECT_GT(counter.live, before);
+    ownedVariable string = make(text, sizeof(stringObject));
+    EXPECT_GT(counter.live, before + 1);  // the pool's block and the names
   }
   EXPECT_EQ(counter.live, before);
+}
+
+TEST(variablePool, freesTheNewestBlockOnlyWhileItHoldsNothing) {
+  // As an add that failed after the pool took a block for it leaves the pool.
+  variablePool pool;
+  const long before = counter.live;
+  pool.roomFor(48);
+  EXPECT_EQ(counter.live, before + 1);
+  pool.releaseUnused();  // the first block, with nothing taken
+  EXPECT_EQ(counter.live, before);
+  pool.roomFor(48);
+  for (int taken = 0; counter.live == before + 1; ++taken) {  // until a second block is taken
+    ASSERT_LT(taken, 1000);
+    pool.take(48);
+    pool.roomFor(48);
+  }
+  EXPECT_EQ(counter.live, before + 2);
+  pool.releaseUnused();  // the second, which holds nothing
+  EXPECT_EQ(counter.live, before + 1);
+  pool.releaseUnused();  // the first holds variables: kept
+  EXPECT_EQ(counter.live, before + 1);
 }
 
 TEST(writer, passesOnAFailedAllocationIntoMemory) {

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "store/largePages.h"
 #include "store/nameHash.h"
 #include "store/recentNames.h"
 #include "store/valueObject.h"
+#include "store/variablePool.h"
 #include "tests/collidingNames.h"
 #include "tests/listing.h"
 #include "tests/timeBound.h"
@@ -182,4 +188,62 @@ TEST(recentNames, knowsEachShortNameByOneNumberAndHoldsOneVariableAnEntry) {
   growing.remember(key, &first);
   growing.fitTo(3000000);  // no larger, so what it holds stays
   EXPECT_EQ(growing.find(key), &first);
+}
+
+TEST(variablePool, givesAlignedRoomsThatNeverOverlapAcrossBlocksOfEveryGrowth) {
+  // 200,000 rooms of the variables' sizes take blocks from 4 KiB up to several of the largest.
+  variablePool pool;
+  const std::size_t sizes[] = {sizeof(intObject), sizeof(stringObject), sizeof(valueObject)};
+  std::vector<std::pair<std::uintptr_t, std::size_t>> rooms;
+  for (std::size_t i = 0; i < 200'000; ++i) {
+    const std::size_t size = sizes[i % 3];
+    auto* room = static_cast<unsigned char*>(pool.roomFor(size));
+    ASSERT_EQ(room, pool.roomFor(size));  // the same room until it is taken
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(room) % variablePool::alignment, 0u);
+    std::fill(room, room + size, static_cast<unsigned char>(i));  // writable, whole
+    pool.take(size);
+    rooms.emplace_back(reinterpret_cast<std::uintptr_t>(room), size);
+  }
+  std::sort(rooms.begin(), rooms.end());
+  for (std::size_t i = 1; i < rooms.size(); ++i) {
+    ASSERT_GE(rooms[i].first, rooms[i - 1].first + rooms[i - 1].second);
+  }
+}
+
+TEST(largePages, placesALargePieceOnItsBoundaryAndAsksForLargePages) {
+#if defined(__x86_64__) || defined(__i386__)
+  const bool nativeWithLargePages =
+      std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled").good();
+#else
+  const bool nativeWithLargePages = false;
+#endif
+  for (const std::size_t bytes : {largePages::pageBytes, 3 * largePages::pageBytes + 4096}) {
+    void* piece = largePages::allocate(bytes);
+    const auto at = reinterpret_cast<std::uintptr_t>(piece);
+    EXPECT_EQ(at % largePages::pageBytes, 0u);
+    // Where the kernel has large pages and the test runs on it, not in an emulator (which shows
+    // flags of its own), the mapping that holds the piece is marked as advised ("hg").
+    std::ifstream maps(nativeWithLargePages ? "/proc/self/smaps" : "");
+    if (maps) {
+      std::string line;
+      bool inside = false;
+      bool advised = false;
+      while (std::getline(maps, line)) {
+        std::uintptr_t start = 0;
+        std::uintptr_t end = 0;
+        // A mapping's first line is its range, "start-end perms ..."; its fields follow.
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &start, &end) == 2) {
+          inside = start <= at && at < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+          advised = line.find(" hg") != std::string::npos;
+          break;
+        }
+      }
+      EXPECT_TRUE(advised) << bytes;
+    }
+    largePages::release(piece, bytes);
+  }
+  // A small piece is ordinary memory, freed as it came.
+  void* small = largePages::allocate(4096);
+  largePages::release(small, 4096);
 }

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+
+// The bytes of a store's variables, taken one after another from blocks that the pool holds until
+// it goes: a variable costs its own size and no allocation of its own, and a large store's
+// variables lie together. Blocks grow eightfold from 4 KiB to largePages::pageBytes, and from
+// there on are that size, so a large store's variables lie on large pages where the system has
+// them. The pool frees bytes, not variables: their owners end their lives first.
+class variablePool {
+ public:
+  // Every room is aligned to this, enough for any variable.
+  static constexpr std::size_t alignment = alignof(std::max_align_t);
+
+  variablePool() = default;
+  ~variablePool();
+  variablePool(const variablePool&) = delete;
+  variablePool& operator=(const variablePool&) = delete;
+
+  // Room for a variable of `size` bytes, at most a block's, at the end of the newest block; a
+  // new block is taken when the newest has too little left. The room stays the pool's, and is
+  // given again, until take() says a variable holds it. Throws std::bad_alloc.
+  void* roomFor(std::size_t size);
+  // The room that roomFor gave for `size` bytes now holds a variable.
+  void take(std::size_t size) noexcept;
+  // Frees the newest block if nothing is taken from it, as when the add that made the pool take
+  // it failed, so that the pool holds what it held before.
+  void releaseUnused() noexcept;
+
+ private:
+  struct alignas(alignment) block {
+    block* previous;
+    std::size_t bytes;  // the whole block's, this header's too
+    std::size_t used;   // from the block's start, this header's too
+  };
+  static constexpr std::size_t firstBlockBytes = 4096;
+
+  block* newest = nullptr;
+};
