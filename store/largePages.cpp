@@ -4,14 +4,16 @@
 
 namespace largePages {
 
-void* allocate(std::size_t bytes) {
+void* allocate(std::size_t bytes, bool advised) {
   if (bytes < pageBytes) return ::operator new(bytes);
   void* block = ::operator new (bytes, std::align_val_t{pageBytes});
 #ifdef MADV_HUGEPAGE
   // Advice, and nothing depends on it: where large pages are off, or none is free, the kernel
   // backs the block with small pages as it would anyway. Given before the first touch, since
   // the kernel places a large page where a page is first faulted in.
-  static_cast<void>(madvise(block, bytes - bytes % pageBytes, MADV_HUGEPAGE));
+  if (advised) static_cast<void>(madvise(block, bytes - bytes % pageBytes, MADV_HUGEPAGE));
+#else
+  static_cast<void>(advised);
 #endif
   return block;
 }

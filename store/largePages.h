@@ -14,8 +14,11 @@ namespace largePages {
 // The size of a large page on x86-64 and on most 64-bit ARM systems.
 inline constexpr std::size_t pageBytes = std::size_t{2} << 20;
 
-// `bytes` of memory, aligned for any object; throws std::bad_alloc.
-void* allocate(std::size_t bytes);
+// `bytes` of memory, aligned for any object; throws std::bad_alloc. A piece of pageBytes or more
+// lies on a boundary of that size, and unless `advised` is false the kernel is asked to back it
+// with large pages: each of them is whole in memory from its first touch on, so a piece that may
+// stay mostly untouched is better left on small pages.
+void* allocate(std::size_t bytes, bool advised = true);
 // Frees what allocate gave for the same `bytes`.
 void release(void* block, std::size_t bytes) noexcept;
 

@@ -29,7 +29,9 @@ void* variablePool::roomFor(std::size_t size) {
   if (newest == nullptr || newest->bytes - newest->used < size) {
     const std::size_t bytes =
         newest == nullptr ? firstBlockBytes : std::min(8 * newest->bytes, largePages::pageBytes);
-    newest = new (largePages::allocate(bytes)) block{newest, bytes, rounded(sizeof(block))};
+    void* taken = largePages::allocate(bytes, heldBytes >= largePages::pageBytes);
+    newest = new (taken) block{newest, bytes, rounded(sizeof(block))};
+    heldBytes += bytes;
   }
   return reinterpret_cast<char*>(newest) + newest->used;
 }
@@ -39,6 +41,7 @@ void variablePool::take(std::size_t size) noexcept { newest->used += rounded(siz
 void variablePool::releaseUnused() noexcept {
   if (newest == nullptr || newest->used != rounded(sizeof(block))) return;
   block* previous = newest->previous;
+  heldBytes -= newest->bytes;
   largePages::release(newest, newest->bytes);
   newest = previous;
 }

@@ -4,8 +4,10 @@
 // The bytes of a store's variables, taken one after another from blocks that the pool holds until
 // it goes: a variable costs its own size and no allocation of its own, and a large store's
 // variables lie together. Blocks grow eightfold from 4 KiB to largePages::pageBytes, and from
-// there on are that size, so a large store's variables lie on large pages where the system has
-// them. The pool frees bytes, not variables: their owners end their lives first.
+// there on are that size. Once the pool holds that much, its next blocks are on large pages where
+// the system has them: a store that large is read at random over many pages, and the large page
+// of a block barely begun then costs no more than the pool holds already. The pool frees bytes,
+// not variables: their owners end their lives first.
 class variablePool {
  public:
   // Every room is aligned to this, enough for any variable.
@@ -35,4 +37,5 @@ class variablePool {
   static constexpr std::size_t firstBlockBytes = 4096;
 
   block* newest = nullptr;
+  std::size_t heldBytes = 0;  // of every block
 };

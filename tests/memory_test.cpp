@@ -222,7 +222,8 @@ TEST(largePages, placesALargePieceOnItsBoundaryAndAsksForLargePages) {
     const auto at = reinterpret_cast<std::uintptr_t>(piece);
     EXPECT_EQ(at % largePages::pageBytes, 0u);
     // Where the kernel has large pages and the test runs on it, not in an emulator (which shows
-    // flags of its own), the mapping that holds the piece is marked as advised ("hg").
+    // flags of its own), the mapping that holds the piece is marked as advised ("hg"). (A piece
+    // not advised may lie where the heap kept an earlier piece's advice: it is not checked.)
     std::ifstream maps(nativeWithLargePages ? "/proc/self/smaps" : "");
     if (maps) {
       std::string line;
@@ -243,7 +244,10 @@ TEST(largePages, placesALargePieceOnItsBoundaryAndAsksForLargePages) {
     }
     largePages::release(piece, bytes);
   }
-  // A small piece is ordinary memory, freed as it came.
+  // A large piece not advised still lies on its boundary; a small one is ordinary memory.
+  void* plain = largePages::allocate(largePages::pageBytes, false);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(plain) % largePages::pageBytes, 0u);
+  largePages::release(plain, largePages::pageBytes);
   void* small = largePages::allocate(4096);
   largePages::release(small, 4096);
 }
