@@ -24,6 +24,7 @@
 #include "store/memory.h"
 #include "store/nameIndex.h"
 #include "store/valueObject.h"
+#include "store/variablePool.h"
 
 // The target's own code, its checks and what it keeps of a run, is left out of the coverage that
 // guides the fuzzer: its loops over the output would count as features of the program, new ones
@@ -41,14 +42,20 @@
 // machine that has run out, and the run takes the program's out-of-memory path. The limit holds
 // only while a script runs: the fuzzer's own tables are larger. It is small, so that no input
 // spends the fuzzer's time copying megabytes, yet large enough for the index of every variable
-// that an input of fuzz/run's -max_len bytes can create: one a line at most, and no line that
-// creates one is shorter than "add a 1" and its line feed, but for the one variable whose name is
-// empty (the index grows by powers of two, with room to spare for it).
+// that an input of fuzz/run's -max_len bytes can create, and for the largest block of the pool
+// that holds their bytes: one a line at most, and no line that creates one is shorter than
+// "add a 1" and its line feed, but for the one variable whose name is empty (the index grows by
+// powers of two, with room to spare for it; the pool is reckoned with it, each variable as large
+// as the largest kind).
 namespace {
 constexpr std::size_t maxInputBytes = SCRIPTER_FUZZ_MAX_LEN;  // fuzz/max_len
 constexpr std::size_t shortestCreatingLine = 8;               // "add a 1\n"
+constexpr std::size_t mostVariables = maxInputBytes / shortestCreatingLine + 1;
+constexpr std::size_t largestVariable =
+    variablePool::rounded(std::max(sizeof(intObject), sizeof(stringObject)));
 constexpr std::size_t largestAllocation =
-    slotsForNames(maxInputBytes / shortestCreatingLine) * nameIndex::slotBytes;
+    std::max(slotsForNames(maxInputBytes / shortestCreatingLine) * nameIndex::slotBytes,
+             variablePool::largestBlockFor(mostVariables* largestVariable));
 bool limitAllocations = false;
 
 NOT_COUNTED bool tooLarge(std::size_t size) { return limitAllocations && size > largestAllocation; }

@@ -11,7 +11,8 @@ void* allocate(std::size_t bytes, bool advised) {
   // Advice, and nothing depends on it: where large pages are off, or none is free, the kernel
   // backs the block with small pages as it would anyway. Given before the first touch, since
   // the kernel places a large page where a page is first faulted in.
-  if (advised) static_cast<void>(madvise(block, bytes - bytes % pageBytes, MADV_HUGEPAGE));
+  static_cast<void>(
+      madvise(block, bytes - bytes % pageBytes, advised ? MADV_HUGEPAGE : MADV_NOHUGEPAGE));
 #else
   static_cast<void>(advised);
 #endif

@@ -8,16 +8,19 @@
 // lookup lands on a page whose address the processor's translation cache no longer holds, so the
 // lookups wait on translations as much as on memory. A piece of pageBytes or more is placed on a
 // boundary of that size and the kernel is asked to back it with large pages where it can; a
-// smaller piece, or a system that cannot, gets ordinary memory, the same to use.
+// smaller piece, or a system that cannot, gets ordinary memory, the same to use. (Advice stays
+// with the addresses: a piece the C library takes from its heap and later frees leaves its
+// advice to what the heap puts there next, which is only a matter of memory, never of use.)
 namespace largePages {
 
 // The size of a large page on x86-64 and on most 64-bit ARM systems.
 inline constexpr std::size_t pageBytes = std::size_t{2} << 20;
 
 // `bytes` of memory, aligned for any object; throws std::bad_alloc. A piece of pageBytes or more
-// lies on a boundary of that size, and unless `advised` is false the kernel is asked to back it
-// with large pages: each of them is whole in memory from its first touch on, so a piece that may
-// stay mostly untouched is better left on small pages.
+// lies on a boundary of that size, and the kernel is asked to back it with large pages, or, when
+// `advised` is false, not to (as it might where large pages are on for all memory): each large
+// page is whole in memory from its first touch on, so a piece that may stay mostly untouched is
+// better left on small pages.
 void* allocate(std::size_t bytes, bool advised = true);
 // Frees what allocate gave for the same `bytes`.
 void release(void* block, std::size_t bytes) noexcept;

@@ -31,6 +31,8 @@ memory::memory(hashKey key) : firstByName(key), byFoldedName(key) {}
 
 template <class variableKind, class valueType>
 variableKind& memory::addNew(std::string_view name, valueType value) {
+  static_assert(alignof(variableKind) <= variablePool::alignment);
+  static_assert(sizeof(variableKind) <= variablePool::largestRoom);
   // The variable is made in room that the pool keeps for it until the add has succeeded. When a
   // step throws, the variable's owner ends its life, and a block the pool took for it is freed.
   void* room = pool.roomFor(sizeof(variableKind));

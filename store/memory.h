@@ -37,8 +37,8 @@ class memory_node {
 };
 
 // The script's variables in creation order: a doubly linked list whose links own their variables,
-// and an index that finds a variable by its name. The links lie in blocks of a few dozen, and the
-// variables' bytes in a pool of their own: creating a variable allocates nothing but its name and
+// and an index that finds a variable by its name. The links lie in blocks, and the variables'
+// bytes in a pool of their own: creating a variable allocates nothing but its name and
 // value when they are too long to be held in place, and a large store's variables lie together,
 // where the lookups touch few pages.
 class memory {

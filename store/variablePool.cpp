@@ -8,17 +8,28 @@
 
 #include "store/largePages.h"
 
-namespace {
-
-constexpr std::size_t rounded(std::size_t size) {
-  return (size + variablePool::alignment - 1) / variablePool::alignment * variablePool::alignment;
-}
-
-}  // namespace
+// Under AddressSanitizer the bytes of a block that no room was given from are poisoned, so that
+// a read or write past a variable into them is caught as it would be past a block of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define POOL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_SANITIZED 1
+#endif
+#endif
+#ifdef POOL_SANITIZED
+#include <sanitizer/asan_interface.h>
+#define POISON(at, bytes) ASAN_POISON_MEMORY_REGION(at, bytes)
+#define UNPOISON(at, bytes) ASAN_UNPOISON_MEMORY_REGION(at, bytes)
+#else
+#define POISON(at, bytes) static_cast<void>(0)
+#define UNPOISON(at, bytes) static_cast<void>(0)
+#endif
 
 variablePool::~variablePool() {
   while (newest != nullptr) {
     block* previous = newest->previous;
+    UNPOISON(newest, newest->bytes);
     largePages::release(newest, newest->bytes);
     newest = previous;
   }
@@ -27,21 +38,26 @@ variablePool::~variablePool() {
 void* variablePool::roomFor(std::size_t size) {
   size = rounded(size);
   if (newest == nullptr || newest->bytes - newest->used < size) {
-    const std::size_t bytes =
-        newest == nullptr ? firstBlockBytes : std::min(8 * newest->bytes, largePages::pageBytes);
-    void* taken = largePages::allocate(bytes, heldBytes >= largePages::pageBytes);
-    newest = new (taken) block{newest, bytes, rounded(sizeof(block))};
+    const std::size_t bytes = newest == nullptr
+                                  ? firstBlockBytes
+                                  : std::min(growth * newest->bytes, largePages::pageBytes);
+    void* taken = largePages::allocate(bytes, heldBytes >= largePages::pageBytes / 2);
+    newest = new (taken) block{newest, bytes, headerBytes};
     heldBytes += bytes;
+    POISON(reinterpret_cast<char*>(newest) + headerBytes, bytes - headerBytes);
   }
-  return reinterpret_cast<char*>(newest) + newest->used;
+  char* room = reinterpret_cast<char*>(newest) + newest->used;
+  UNPOISON(room, size);
+  return room;
 }
 
 void variablePool::take(std::size_t size) noexcept { newest->used += rounded(size); }
 
 void variablePool::releaseUnused() noexcept {
-  if (newest == nullptr || newest->used != rounded(sizeof(block))) return;
+  if (newest == nullptr || newest->used != headerBytes) return;
   block* previous = newest->previous;
   heldBytes -= newest->bytes;
+  UNPOISON(newest, newest->bytes);
   largePages::release(newest, newest->bytes);
   newest = previous;
 }

@@ -1,13 +1,15 @@
 #pragma once
 #include <cstddef>
 
+#include "store/largePages.h"
+
 // The bytes of a store's variables, taken one after another from blocks that the pool holds until
 // it goes: a variable costs its own size and no allocation of its own, and a large store's
-// variables lie together. Blocks grow eightfold from 4 KiB to largePages::pageBytes, and from
-// there on are that size. Once the pool holds that much, its next blocks are on large pages where
+// variables lie together. Blocks double from 4 KiB to largePages::pageBytes, and from there on
+// are that size. Once the pool holds half that much, its next blocks are on large pages where
 // the system has them: a store that large is read at random over many pages, and the large page
-// of a block barely begun then costs no more than the pool holds already. The pool frees bytes,
-// not variables: their owners end their lives first.
+// of a block barely begun then costs at most twice what the pool holds already. The pool frees
+// bytes, not variables: their owners end their lives first.
 class variablePool {
  public:
   // Every room is aligned to this, enough for any variable.
@@ -18,7 +20,26 @@ class variablePool {
   variablePool(const variablePool&) = delete;
   variablePool& operator=(const variablePool&) = delete;
 
-  // Room for a variable of `size` bytes, at most a block's, at the end of the newest block; a
+  // The largest room the pool gives, more than any variable needs.
+  static constexpr std::size_t largestRoom = 256;
+  // Rounded up to a multiple of `alignment`: what a room of `size` bytes takes from its block.
+  static constexpr std::size_t rounded(std::size_t size) {
+    return (size + alignment - 1) / alignment * alignment;
+  }
+  // The largest block a pool takes while its rooms take `bytes` in all, each block holding its
+  // header and leaving over less than the largest room. For whoever bounds the size of an
+  // allocation.
+  static constexpr std::size_t largestBlockFor(std::size_t bytes) {
+    std::size_t block = firstBlockBytes;
+    std::size_t held = block - headerBytes - largestRoom;
+    while (held < bytes && block < largePages::pageBytes) {
+      block *= growth;
+      held += block - headerBytes - largestRoom;
+    }
+    return block;
+  }
+
+  // Room for a variable of `size` bytes, at most largestRoom, at the end of the newest block; a
   // new block is taken when the newest has too little left. The room stays the pool's, and is
   // given again, until take() says a variable holds it. Throws std::bad_alloc.
   void* roomFor(std::size_t size);
@@ -35,6 +56,9 @@ class variablePool {
     std::size_t used;   // from the block's start, this header's too
   };
   static constexpr std::size_t firstBlockBytes = 4096;
+  static constexpr std::size_t growth = 2;  // each block twice the last, up to pageBytes
+  static constexpr std::size_t headerBytes =
+      (sizeof(block) + alignment - 1) / alignment * alignment;
 
   block* newest = nullptr;
   std::size_t heldBytes = 0;  // of every block

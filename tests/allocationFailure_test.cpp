@@ -104,7 +104,9 @@ TEST(memory, isUnchangedAndLeaksNothingWhenAnAllocationFailsWhileAddingAVariable
       }
       const bool grows = slotsForNames(size + 1) != slotsForNames(size);
       const int blocks = failures - kind.allocations - (grows ? 1 : 0);
-      EXPECT_TRUE(blocks >= 0 && blocks <= 2) << failures << " allocations failed";
+      // A block of links, the list of those blocks when it grows (or, where the store came with
+      // neither, both at once), and a block of the variables' bytes.
+      EXPECT_TRUE(blocks >= 0 && blocks <= 3) << failures << " allocations failed";
       blocksTaken += blocks;
     }
     // A hundred variables and their links fill a block or a few, but not one each.

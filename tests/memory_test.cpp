@@ -1,12 +1,14 @@
 #include "store/memory.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -210,44 +212,74 @@ TEST(variablePool, givesAlignedRoomsThatNeverOverlapAcrossBlocksOfEveryGrowth) {
   }
 }
 
+namespace {
+
+// The flags of the mapping that holds `at`, as the kernel's view of this process gives them
+// ("hg": advised for large pages, "nh": advised against them); nullopt where that view is missing
+// or holds no such mapping.
+std::optional<std::string> mappingFlags(const void* at) {
+  std::ifstream maps("/proc/self/smaps");
+  const auto address = reinterpret_cast<std::uintptr_t>(at);
+  std::string line;
+  bool inside = false;
+  while (std::getline(maps, line)) {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    // A mapping's first line is its range, "start-end perms ..."; its fields follow.
+    if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &start, &end) == 2) {
+      inside = start <= address && address < end;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line + " ";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 TEST(largePages, placesALargePieceOnItsBoundaryAndAsksForLargePages) {
-#if defined(__x86_64__) || defined(__i386__)
-  const bool nativeWithLargePages =
-      std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled").good();
-#else
-  const bool nativeWithLargePages = false;
+  // The advice is checked only where the kernel shows it: a mapping of this test's own, advised,
+  // must show as advised (not so under an emulator, which shows flags of its own, or without
+  // large pages in the kernel).
+  bool adviceShows = false;
+#ifdef MADV_HUGEPAGE
+  const std::size_t probeBytes = 2 * largePages::pageBytes;
+  void* probe =
+      mmap(nullptr, probeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe != MAP_FAILED) {
+    adviceShows = madvise(probe, probeBytes, MADV_HUGEPAGE) == 0 &&
+                  mappingFlags(probe).value_or("").find(" hg ") != std::string::npos;
+    munmap(probe, probeBytes);
+  }
 #endif
   for (const std::size_t bytes : {largePages::pageBytes, 3 * largePages::pageBytes + 4096}) {
     void* piece = largePages::allocate(bytes);
     const auto at = reinterpret_cast<std::uintptr_t>(piece);
     EXPECT_EQ(at % largePages::pageBytes, 0u);
-    // Where the kernel has large pages and the test runs on it, not in an emulator (which shows
-    // flags of its own), the mapping that holds the piece is marked as advised ("hg"). (A piece
-    // not advised may lie where the heap kept an earlier piece's advice: it is not checked.)
-    std::ifstream maps(nativeWithLargePages ? "/proc/self/smaps" : "");
-    if (maps) {
-      std::string line;
-      bool inside = false;
-      bool advised = false;
-      while (std::getline(maps, line)) {
-        std::uintptr_t start = 0;
-        std::uintptr_t end = 0;
-        // A mapping's first line is its range, "start-end perms ..."; its fields follow.
-        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &start, &end) == 2) {
-          inside = start <= at && at < end;
-        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-          advised = line.find(" hg") != std::string::npos;
-          break;
-        }
-      }
-      EXPECT_TRUE(advised) << bytes;
+    if (adviceShows) {
+      EXPECT_NE(mappingFlags(piece).value_or("").find(" hg "), std::string::npos) << bytes;
     }
     largePages::release(piece, bytes);
   }
-  // A large piece not advised still lies on its boundary; a small one is ordinary memory.
+  // A large piece not to be advised still lies on its boundary, advised against large pages
+  // (where they are on for all memory); a small one is ordinary memory.
   void* plain = largePages::allocate(largePages::pageBytes, false);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(plain) % largePages::pageBytes, 0u);
+  if (adviceShows) {
+    EXPECT_NE(mappingFlags(plain).value_or("").find(" nh "), std::string::npos);
+  }
   largePages::release(plain, largePages::pageBytes);
   void* small = largePages::allocate(4096);
   largePages::release(small, 4096);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(variablePool, leavesWhatNoRoomWasGivenFromPoisonedForTheSanitizer) {
+  // A write past a variable into its block's unused bytes is caught, as it would be past an
+  // allocation of its own.
+  variablePool pool;
+  auto* room = static_cast<volatile char*>(pool.roomFor(48));
+  room[47] = 1;  // the room itself is the variable's
+  EXPECT_DEATH(room[48] = 1, "use-after-poison");
+}
+#endif
