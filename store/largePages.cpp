@@ -4,17 +4,14 @@
 
 namespace largePages {
 
-void* allocate(std::size_t bytes, bool advised) {
+void* allocate(std::size_t bytes) {
   if (bytes < pageBytes) return ::operator new(bytes);
   void* block = ::operator new (bytes, std::align_val_t{pageBytes});
 #ifdef MADV_HUGEPAGE
   // Advice, and nothing depends on it: where large pages are off, or none is free, the kernel
   // backs the block with small pages as it would anyway. Given before the first touch, since
   // the kernel places a large page where a page is first faulted in.
-  static_cast<void>(
-      madvise(block, bytes - bytes % pageBytes, advised ? MADV_HUGEPAGE : MADV_NOHUGEPAGE));
-#else
-  static_cast<void>(advised);
+  static_cast<void>(madvise(block, bytes - bytes % pageBytes, MADV_HUGEPAGE));
 #endif
   return block;
 }

@@ -17,11 +17,10 @@ namespace largePages {
 inline constexpr std::size_t pageBytes = std::size_t{2} << 20;
 
 // `bytes` of memory, aligned for any object; throws std::bad_alloc. A piece of pageBytes or more
-// lies on a boundary of that size, and the kernel is asked to back it with large pages, or, when
-// `advised` is false, not to (as it might where large pages are on for all memory): each large
-// page is whole in memory from its first touch on, so a piece that may stay mostly untouched is
-// better left on small pages.
-void* allocate(std::size_t bytes, bool advised = true);
+// lies on a boundary of that size, and the kernel is asked to back it with large pages. Each of
+// them is whole in memory from its first touch on: a piece that may stay mostly untouched costs
+// up to a large page more than its touched bytes.
+void* allocate(std::size_t bytes);
 // Frees what allocate gave for the same `bytes`.
 void release(void* block, std::size_t bytes) noexcept;
 

@@ -36,14 +36,14 @@ variablePool::~variablePool() {
 }
 
 void* variablePool::roomFor(std::size_t size) {
+  // What makes a large page safe to take for a block barely begun (see the class).
+  static_assert(bytesBeforeLargeBlocks() >= largePages::pageBytes / 2);
   size = rounded(size);
   if (newest == nullptr || newest->bytes - newest->used < size) {
     const std::size_t bytes = newest == nullptr
                                   ? firstBlockBytes
                                   : std::min(growth * newest->bytes, largePages::pageBytes);
-    void* taken = largePages::allocate(bytes, heldBytes >= largePages::pageBytes / 2);
-    newest = new (taken) block{newest, bytes, headerBytes};
-    heldBytes += bytes;
+    newest = new (largePages::allocate(bytes)) block{newest, bytes, headerBytes};
     POISON(reinterpret_cast<char*>(newest) + headerBytes, bytes - headerBytes);
   }
   char* room = reinterpret_cast<char*>(newest) + newest->used;
@@ -56,7 +56,6 @@ void variablePool::take(std::size_t size) noexcept { newest->used += rounded(siz
 void variablePool::releaseUnused() noexcept {
   if (newest == nullptr || newest->used != headerBytes) return;
   block* previous = newest->previous;
-  heldBytes -= newest->bytes;
   UNPOISON(newest, newest->bytes);
   largePages::release(newest, newest->bytes);
   newest = previous;

@@ -6,10 +6,10 @@
 // The bytes of a store's variables, taken one after another from blocks that the pool holds until
 // it goes: a variable costs its own size and no allocation of its own, and a large store's
 // variables lie together. Blocks double from 4 KiB to largePages::pageBytes, and from there on
-// are that size. Once the pool holds half that much, its next blocks are on large pages where
-// the system has them: a store that large is read at random over many pages, and the large page
-// of a block barely begun then costs at most twice what the pool holds already. The pool frees
-// bytes, not variables: their owners end their lives first.
+// are that size, on large pages where the system has them: a store that large is read at random
+// over many pages, and since the blocks before hold nearly as much, the large page of a block
+// barely begun costs no more than the pool holds already. The pool frees bytes, not variables:
+// their owners end their lives first.
 class variablePool {
  public:
   // Every room is aligned to this, enough for any variable.
@@ -60,6 +60,14 @@ class variablePool {
   static constexpr std::size_t headerBytes =
       (sizeof(block) + alignment - 1) / alignment * alignment;
 
+  // The bytes of the blocks before the first of pageBytes.
+  static constexpr std::size_t bytesBeforeLargeBlocks() {
+    std::size_t bytes = 0;
+    for (std::size_t block = firstBlockBytes; block < largePages::pageBytes; block *= growth) {
+      bytes += block;
+    }
+    return bytes;
+  }
+
   block* newest = nullptr;
-  std::size_t heldBytes = 0;  // of every block
 };

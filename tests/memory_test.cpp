@@ -214,9 +214,8 @@ TEST(variablePool, givesAlignedRoomsThatNeverOverlapAcrossBlocksOfEveryGrowth) {
 
 namespace {
 
-// The flags of the mapping that holds `at`, as the kernel's view of this process gives them
-// ("hg": advised for large pages, "nh": advised against them); nullopt where that view is missing
-// or holds no such mapping.
+// The flags of the mapping that holds `at`, as the kernel's view of this process gives them ("hg":
+// advised for large pages); nullopt where that view is missing or holds no such mapping.
 std::optional<std::string> mappingFlags(const void* at) {
   std::ifstream maps("/proc/self/smaps");
   const auto address = reinterpret_cast<std::uintptr_t>(at);
@@ -261,14 +260,7 @@ TEST(largePages, placesALargePieceOnItsBoundaryAndAsksForLargePages) {
     }
     largePages::release(piece, bytes);
   }
-  // A large piece not to be advised still lies on its boundary, advised against large pages
-  // (where they are on for all memory); a small one is ordinary memory.
-  void* plain = largePages::allocate(largePages::pageBytes, false);
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(plain) % largePages::pageBytes, 0u);
-  if (adviceShows) {
-    EXPECT_NE(mappingFlags(plain).value_or("").find(" nh "), std::string::npos);
-  }
-  largePages::release(plain, largePages::pageBytes);
+  // A small piece is ordinary memory.
   void* small = largePages::allocate(4096);
   largePages::release(small, 4096);
 }
