@@ -71,8 +71,7 @@ const preparedLine& readAhead::next() {
 std::uint64_t readAhead::hashOf(std::string_view name) {
   // A name of one to seven bytes is known by its key among the names found lately, one number;
   // any other name is compared byte by byte with the last one.
-  const std::uint64_t key =
-      name.size() - 1 < 7 ? recentNames::keyOf(name, lines->readableFrom(name)) : 0;
+  const std::uint64_t key = recentNames::keyOf(name, lines->readableFrom(name));
   const bool same = key != 0
                         ? key == lastKey
                         : lastKey == 0 && lastName.data() != nullptr && sameName(name, lastName);

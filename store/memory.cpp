@@ -109,10 +109,7 @@ const valueObject* memory::getFoldedMatch(std::string_view name) const {
 }
 
 valueObject* memory::at(std::uint32_t index) const {
-  if (index >= count) return nullptr;
-  memory_node* link = head;
-  for (std::uint32_t i = 0; i < index; ++i) link = link->next();
-  return link->get();
+  return index < count ? links[index].get() : nullptr;
 }
 
 void memory::dump(writer& out) const {

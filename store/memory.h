@@ -93,7 +93,8 @@ class memory {
   void prefetchVariable(const hashedName& name) const { firstByName.prefetchVariable(name); }
   // Whether lookups are worth asking for ahead (nameIndex::outgrowsCaches).
   bool outgrowsCaches() const { return firstByName.outgrowsCaches(); }
-  // The variable at `index`, nullptr past the last one; walks the list from head.
+  // The variable at `index`, nullptr past the last one: the link at that place in `links`, which
+  // holds them in the list's order.
   valueObject* at(std::uint32_t index) const;
   // Writes the listing: a rule, the count, a line per variable, a rule.
   void dump(writer& out) const;
