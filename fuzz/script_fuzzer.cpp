@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -188,6 +189,21 @@ NOT_COUNTED std::size_t decodeCharacter(std::string_view text, char32_t& codePoi
   return length;
 }
 
+// Where the run of printable ASCII from `at` ends, eight bytes at a time while all eight are:
+// subtracting 0x20 from each byte sets the high bit of some byte when one is below 0x20, and
+// adding 1 sets it when one is 0x7f or more (the byte's own high bit from 0x80 on).
+NOT_COUNTED std::size_t printableRunEnd(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t eachByte = 0x0101010101010101;
+  constexpr std::uint64_t highBits = 0x80 * eachByte;
+  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text.data() + at, sizeof bytes);
+    if ((((bytes - 0x20 * eachByte) | (bytes + eachByte) | bytes) & highBits) != 0) break;
+  }
+  while (at < text.size() && text[at] >= 0x20 && text[at] < 0x7f) ++at;
+  return at;
+}
+
 // Every byte of a diagnostic's text on stderr is one a terminal shows as text: printable ASCII, a
 // line feed ending each line, a tab only in the excerpt's two lines, and UTF-8 characters that
 // are no controls. One walk over the bytes, each character decoded once; returns the number of
@@ -197,10 +213,10 @@ NOT_COUNTED std::uint64_t checkTerminalSafe(std::string_view err) {
   std::uint64_t lines = 0;
   bool excerpt = err.substr(0, 10) != "scripter: ";  // the line that starts at `i`
   for (std::size_t i = 0; i < err.size();) {
+    i = printableRunEnd(err, i);
+    if (i == err.size()) break;
     const auto byte = static_cast<unsigned char>(err[i]);
-    if (byte >= 0x20 && byte < 0x7f) {
-      ++i;
-    } else if (byte == '\n') {
+    if (byte == '\n') {
       ++lines;
       ++i;
       excerpt = err.substr(i, 10) != "scripter: ";

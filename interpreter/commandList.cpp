@@ -112,6 +112,27 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   return rows[a.size() % 3][b.size()];
 }
 
+// The letters of each command word, one bit each from a. A byte of a word that is none of its
+// letters must be changed or deleted to make that word, an edit for each such byte (a swap moves
+// only letters that both words hold), so a word with more of them than mostEdits is no typo of it.
+constexpr auto letterSets = [] {
+  std::array<std::uint32_t, commandList::names.size()> sets{};
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    for (const char c : commandList::names[i]) sets[i] |= std::uint32_t{1} << (c - 'a');
+  }
+  return sets;
+}();
+
+// The bytes of `word` that are none of `letters`.
+std::size_t bytesNotAmong(std::string_view word, std::uint32_t letters) {
+  std::size_t count = 0;
+  for (const char c : word) {
+    const auto letter = static_cast<unsigned char>(c - 'a');
+    count += letter < 26 && ((letters >> letter) & 1) != 0 ? 0 : 1;
+  }
+  return count;
+}
+
 }  // namespace
 
 std::string_view commandList::closestCommand(std::string_view word) const {
@@ -126,6 +147,7 @@ std::string_view commandList::closestCommand(std::string_view word) const {
     const std::string_view name = names[number];
     const std::size_t longer = std::max(folded.size(), name.size());
     if (longer - std::min(folded.size(), name.size()) > mostEdits) continue;
+    if (bytesNotAmong(folded, letterSets[number]) > mostEdits) continue;
     const std::size_t distance = editDistance(folded, name);
     // Two edits at most, and no more than half the longer word: "ad" may mean add, "ab" not.
     const bool near = distance <= mostEdits && 2 * distance <= longer;

@@ -407,6 +407,18 @@ void appendQuotedWord(std::string& out, std::string_view word) {
   // clusters are cut as from the word's start (graphemeClusters).
   while (at < word.size() && isPlain(word[at]) &&
          (at + 1 == word.size() || isPlain(word[at + 1]))) {
+    // Bytes shown as they are, a column each, go in one piece while the columns last: each but
+    // the last lies before another, and the last is taken only before a plain byte, as below.
+    std::size_t run = at;
+    const auto room = static_cast<std::size_t>(quotedColumns - columns);
+    while (run < word.size() && run - at < room && plainWidth(word[run]) == 1) ++run;
+    if (run < word.size() && !isPlain(word[run])) --run;
+    if (run > at) {
+      out.append(word, at, run - at);
+      columns += static_cast<int>(run - at);
+      at = run;
+      continue;
+    }
     const char c = word[at];
     const int width = c == '\\' ? 2 : isPrintable(c) ? 1 : byteEscapeColumns;
     if (columns + width > quotedColumns) break;
