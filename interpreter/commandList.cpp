@@ -88,12 +88,14 @@ constexpr std::size_t maxWord = wordLengths.second + mostEdits;
 // each counting one; letters compared as they are. Both are at most maxWord bytes long. A count
 // past mostEdits is of no use, so once it is sure to be past it, mostEdits + 1 is given instead.
 std::size_t editDistance(std::string_view a, std::string_view b) {
-  std::size_t rows[3][maxWord + 1];  // the last three rows of the table, by row number modulo 3
-  for (std::size_t j = 0; j <= b.size(); ++j) rows[0][j] = j;
+  // The last three rows of the table, the newest last; each row then takes the place of the
+  // oldest.
+  std::array<std::array<std::size_t, maxWord + 1>, 3> rows;
+  std::size_t* twoAbove = rows[0].data();
+  std::size_t* above = rows[1].data();
+  std::size_t* row = rows[2].data();
+  for (std::size_t j = 0; j <= b.size(); ++j) above[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t* row = rows[i % 3];
-    const std::size_t* above = rows[(i - 1) % 3];
-    const std::size_t* twoAbove = rows[(i + 1) % 3];
     row[0] = i;
     std::size_t least = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
@@ -108,8 +110,10 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     // step short of it is at most one more than where the swap starts), so no later row gets
     // back under mostEdits once a whole row is over it.
     if (least > mostEdits) return mostEdits + 1;
+    std::swap(twoAbove, above);
+    std::swap(above, row);
   }
-  return rows[a.size() % 3][b.size()];
+  return above[b.size()];
 }
 
 // The letters of each command word, one bit each from a. A byte of a word that is none of its

@@ -85,9 +85,8 @@ void appendByteEscapes(std::string& out, std::string_view bytes) {
   static constexpr char hexDigits[] = "0123456789abcdef";
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    out += "\\x";
-    out += hexDigits[byte >> 4];
-    out += hexDigits[byte & 0xf];
+    const char escape[] = {'\\', 'x', hexDigits[byte >> 4], hexDigits[byte & 0xf]};
+    out.append(escape, sizeof escape);
   }
 }
 
@@ -160,6 +159,10 @@ shownCluster showCluster(std::string_view text, std::size_t start, std::size_t e
   const std::span<const char32_t> cluster(points.data(), count);
   std::size_t runStart = 0;
   const auto endRun = [&](std::size_t runEnd) {
+    if (runEnd == runStart) {  // an escape right after another, or at the cluster's start
+      runStart = runEnd + 1;
+      return;
+    }
     if (out != nullptr) {
       out->append(text.substr(offsets[runStart], offsets[runEnd] - offsets[runStart]));
     }
@@ -190,14 +193,44 @@ shownCluster measureCluster(std::string_view text, std::size_t start, std::size_
   return showCluster(text, start, end, tabs::shown, nullptr);
 }
 
+// Whether the character at `at` is printable ASCII before an ASCII byte or the end, and so a
+// cluster of its own (graphemeClusters::next), shown as its byte or, for a backslash, doubled.
+bool printableAlone(std::string_view line, std::size_t at) {
+  return line[at] >= 0x20 && line[at] <= 0x7e &&
+         (at + 1 == line.size() || static_cast<unsigned char>(line[at + 1]) < 0x80);
+}
+
 // A walk through a line's clusters, measured, up to the caret's.
 struct walk {
   std::size_t from;                  // where it starts, taken for a boundary
   std::vector<shownCluster> walked;  // up to the one that holds the caret's byte, if any
   std::size_t end;                   // of the last one walked
-  graphemeClusters clusters;         // on from there
+  graphemeClusters clusters;         // on from there, once resumed
+  bool behind = false;               // whether `clusters` lags behind `end`
 
   walk(std::string_view line, std::size_t from) : from(from), end(from), clusters(line, from) {}
+
+  // The cluster at `end`, measured; a printable character alone is measured without the cut.
+  // A boundary comes after it, so the cut can start afresh there (resume).
+  shownCluster next(std::string_view line) {
+    if (printableAlone(line, end)) {
+      const bool backslash = line[end] == '\\';
+      behind = true;
+      return {end, 1, backslash ? 2 : 1, false, false, !backslash};
+    }
+    resume(line);
+    return measureCluster(line, end, clusters.next());
+  }
+  // The cluster at `end`, walked.
+  void step(std::string_view line) {
+    walked.push_back(next(line));
+    end += walked.back().length;
+  }
+  // `clusters` on from `end`.
+  void resume(std::string_view line) {
+    if (behind) clusters = graphemeClusters(line, end);
+    behind = false;
+  }
 };
 
 // The walk from `reach` bytes before the caret, or from the line's start.
@@ -211,10 +244,9 @@ walk walkTo(std::string_view line, std::size_t caret, std::size_t reach) {
   // then grows the list once or not at all.
   toCaret.walked.reserve(std::min({line.size() - from, caret - from + shownInAll, walkedRoom}) + 1);
   while (toCaret.end < line.size() && toCaret.end <= caret) {
-    const std::size_t next = toCaret.clusters.next();
-    toCaret.walked.push_back(measureCluster(line, toCaret.end, next));
-    toCaret.end = next;
+    toCaret.step(line);
   }
+  toCaret.resume(line);
   return toCaret;
 }
 
@@ -255,8 +287,9 @@ void appendWindow(std::string& out, std::string_view line, std::size_t caret, st
   const std::size_t start = first < walked.size() ? walked[first].start : caretStart;
   if (caret < line.size()) columns += walked.back().width;
   while (end < line.size()) {
-    const std::size_t next = toCaret.clusters.next();
-    const shownCluster cluster = measureCluster(line, end, next);
+    toCaret.end = end;
+    const shownCluster cluster = toCaret.next(line);
+    const std::size_t next = end + cluster.length;
     if (columns + cluster.width > shownInAll || next - start > shownInAll * bytesPerColumn) break;
     walked.push_back(cluster);
     columns += cluster.width;
@@ -264,23 +297,33 @@ void appendWindow(std::string& out, std::string_view line, std::size_t caret, st
   }
 
   if (start > 0) out += "...";
+  // Clusters shown as they are, one after another, go in one piece.
+  std::size_t asIsFrom = start;
   for (std::size_t i = first; i < walked.size(); ++i) {
     const shownCluster& cluster = walked[i];
-    if (cluster.asIs) {
-      out.append(line.substr(cluster.start, cluster.length));
-    } else {
+    if (!cluster.asIs) {
+      out.append(line.substr(asIsFrom, cluster.start - asIsFrom));
       showCluster(line, cluster.start, cluster.start + cluster.length, tabs::shown, &out);
+      asIsFrom = cluster.start + cluster.length;
     }
   }
+  out.append(line.substr(asIsFrom, end - asIsFrom));
   if (end < line.size()) out += "...";
   out += '\n';
 
   out.append(margin, ' ').append(" | ");
   if (start > 0) out += "   ";
+  std::size_t spaces = 0;  // not yet appended
   for (std::size_t i = first; i < before; ++i) {
     const shownCluster& cluster = walked[i];
-    out.append(cluster.tab ? 1 : static_cast<std::size_t>(cluster.width), cluster.tab ? '\t' : ' ');
+    if (cluster.tab) {
+      out.append(spaces, ' ') += '\t';
+      spaces = 0;
+    } else {
+      spaces += static_cast<std::size_t>(cluster.width);
+    }
   }
+  out.append(spaces, ' ');
   if (before < walked.size() && walked[before].byteEscapes) {
     // Under the escape of the caret's own byte, where a control is escaped byte by byte.
     out.append(static_cast<std::size_t>(byteEscapeColumns) * (caret - caretStart), ' ');
@@ -433,15 +476,27 @@ void appendQuotedWord(std::string& out, std::string_view word) {
     ++at;
   }
   graphemeClusters clusters(word, at);
+  bool behind = false;  // whether `clusters` lags behind `at`
+  std::string shown;
   while (at < word.size()) {
-    const std::size_t end = clusters.next();
-    const shownCluster cluster = showCluster(word, at, end, tabs::escaped, nullptr);
-    if (columns + cluster.width > quotedColumns || end > quotedColumns * bytesPerColumn) break;
-    if (cluster.asIs) {
-      out.append(word.substr(at, end - at));
-    } else {
-      showCluster(word, at, end, tabs::escaped, &out);
+    if (printableAlone(word, at)) {
+      // A cluster of its own, after which the cut can start afresh (walk::next).
+      const bool backslash = word[at] == '\\';
+      const int width = backslash ? 2 : 1;
+      if (columns + width > quotedColumns || at + 1 > quotedColumns * bytesPerColumn) break;
+      out.append(backslash ? "\\\\" : word.substr(at, 1));
+      columns += width;
+      ++at;
+      behind = true;
+      continue;
     }
+    if (behind) clusters = graphemeClusters(word, at);
+    behind = false;
+    const std::size_t end = clusters.next();
+    shown.clear();
+    const shownCluster cluster = showCluster(word, at, end, tabs::escaped, &shown);
+    if (columns + cluster.width > quotedColumns || end > quotedColumns * bytesPerColumn) break;
+    out.append(shown);
     columns += cluster.width;
     at = end;
   }

@@ -85,8 +85,8 @@ std::optional<notableCharacter> firstNotable(std::string_view text) {
     const std::size_t end = clusters.next();
     // A cluster of valid characters, each with its offset; a byte that is no UTF-8 is a
     // cluster of its own, and no notable character.
-    std::array<char32_t, maxClusterBytes> points{};
-    std::array<std::size_t, maxClusterBytes> offsets{};
+    std::array<char32_t, maxClusterBytes> points;  // the first `count` of them
+    std::array<std::size_t, maxClusterBytes> offsets;
     std::size_t count = 0;
     for (std::size_t at = start; at < end;) {
       const std::size_t length = utf8Length(text, at);
