@@ -116,25 +116,21 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   return above[b.size()];
 }
 
-// The letters of each command word, one bit each from a. A byte of a word that is none of its
-// letters must be changed or deleted to make that word, an edit for each such byte (a swap moves
-// only letters that both words hold), so a word with more of them than mostEdits is no typo of it.
-constexpr auto letterSets = [] {
-  std::array<std::uint32_t, commandList::names.size()> sets{};
-  for (std::size_t i = 0; i < sets.size(); ++i) {
-    for (const char c : commandList::names[i]) sets[i] |= std::uint32_t{1} << (c - 'a');
+// The bytes that a word and a command word have in common, each counted as often as both hold
+// it: every edit but a swap changes, takes or adds one byte, and a swap moves two that both hold,
+// so the longer word has at least its length less these bytes in edits.
+std::size_t bytesInCommon(const std::array<unsigned char, 26>& letterCounts,
+                          std::string_view name) {
+  std::array<unsigned char, 26> left = letterCounts;
+  std::size_t common = 0;
+  for (const char c : name) {
+    unsigned char& count = left[static_cast<unsigned char>(c - 'a')];
+    if (count != 0) {
+      --count;
+      ++common;
+    }
   }
-  return sets;
-}();
-
-// The bytes of `word` that are none of `letters`.
-std::size_t bytesNotAmong(std::string_view word, std::uint32_t letters) {
-  std::size_t count = 0;
-  for (const char c : word) {
-    const auto letter = static_cast<unsigned char>(c - 'a');
-    count += letter < 26 && ((letters >> letter) & 1) != 0 ? 0 : 1;
-  }
-  return count;
+  return common;
 }
 
 }  // namespace
@@ -144,6 +140,11 @@ std::string_view commandList::closestCommand(std::string_view word) const {
   char foldedBytes[maxWord];
   for (std::size_t i = 0; i < word.size(); ++i) foldedBytes[i] = foldedAscii(word[i]);
   const std::string_view folded(foldedBytes, word.size());
+  std::array<unsigned char, 26> letterCounts{};  // of a to z in the folded word
+  for (const char c : folded) {
+    const auto letter = static_cast<unsigned char>(c - 'a');
+    if (letter < 26) ++letterCounts[letter];
+  }
   std::string_view closest;
   std::size_t closestDistance = 0;
   for (std::size_t number = 0; number < names.size(); ++number) {
@@ -151,7 +152,7 @@ std::string_view commandList::closestCommand(std::string_view word) const {
     const std::string_view name = names[number];
     const std::size_t longer = std::max(folded.size(), name.size());
     if (longer - std::min(folded.size(), name.size()) > mostEdits) continue;
-    if (bytesNotAmong(folded, letterSets[number]) > mostEdits) continue;
+    if (longer - bytesInCommon(letterCounts, name) > mostEdits) continue;
     const std::size_t distance = editDistance(folded, name);
     // Two edits at most, and no more than half the longer word: "ad" may mean add, "ab" not.
     const bool near = distance <= mostEdits && 2 * distance <= longer;
