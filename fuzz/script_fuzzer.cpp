@@ -7,6 +7,7 @@
 // a control, no more warnings than the cap and the line that counts the rest, and columns that lie
 // on the lines they point into.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +100,14 @@ NOT_COUNTED bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// The number that `digits` write in decimal, each of them a digit.
+NOT_COUNTED std::uint64_t decimal(std::string_view digits) {
+  std::uint64_t number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  check(error == std::errc{} && end == digits.data() + digits.size());
+  return number;
+}
+
 constexpr std::string_view listingStart = "\n----------------\nDump [";
 constexpr std::string_view rule = "----------------\n";
 
@@ -111,7 +120,7 @@ NOT_COUNTED std::uint64_t checkListings(std::string_view output) {
     std::size_t cursor = at + listingStart.size();
     std::size_t close = output.find("]\n", cursor);
     check(close != std::string_view::npos);
-    std::uint64_t count = std::stoull(std::string(output.substr(cursor, close - cursor)));
+    const std::uint64_t count = decimal(output.substr(cursor, close - cursor));
     largest = std::max(largest, count);
     cursor = close + 2;
     for (std::uint64_t line = 0; line < count; ++line) {
@@ -137,7 +146,7 @@ NOT_COUNTED void checkTraceNumbers(std::string_view output, std::uint64_t lineCo
     std::size_t digits = 0;
     while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
     if (digits > 0 && line.substr(digits, 3) == " : ") {
-      std::uint64_t number = std::stoull(std::string(line.substr(0, digits)));
+      const std::uint64_t number = decimal(line.substr(0, digits));
       check(first || number > previous);
       check(number < lineCount);
       first = false;
