@@ -364,6 +364,32 @@ bool plainAroundCaret(std::string_view line, std::size_t caret) {
   return true;
 }
 
+// Whether the same bytes are all shown as they are, a column each: printable, and no backslash.
+bool oneColumnAroundCaret(std::string_view line, std::size_t caret) {
+  const std::size_t from = caret > shownBeforeCaret + 2 ? caret - shownBeforeCaret - 2 : 0;
+  const std::size_t to = std::min(line.size(), caret + shownInAll + 2);
+  const std::string_view around = line.substr(from, to - from);
+  return printableRunEnd(around, 0) == around.size() && around.find('\\') == std::string_view::npos;
+}
+
+// The window and the caret's line of a line that is one column a byte around the caret
+// (oneColumnAroundCaret): appendPlainWindow's, each byte a column, reckoned from where the
+// caret is.
+void appendOneColumnWindow(std::string& out, std::string_view line, std::size_t caret,
+                           std::size_t margin) {
+  const std::size_t start = caret > shownBeforeCaret ? caret - shownBeforeCaret : 0;
+  const std::size_t end = std::min(line.size(), start + shownInAll);
+  if (start > 0) out += "...";
+  out.append(line.substr(start, end - start));
+  if (end < line.size()) out += "...";
+  out += '\n';
+
+  out.append(margin, ' ').append(" | ");
+  if (start > 0) out += "   ";
+  out.append(caret - start, ' ');
+  out += "^\n";
+}
+
 // The window and the caret's line of a line that is plain around the caret (plainAroundCaret):
 // the window that appendWindow finds, found byte by byte.
 void appendPlainWindow(std::string& out, std::string_view line, std::size_t caret,
@@ -522,7 +548,9 @@ void appendColumn(std::string& out, std::uint64_t lineNumber, std::string_view l
       std::to_chars(digits.data(), digits.data() + digits.size(), lineNumber).ptr - digits.data());
   const std::size_t margin = std::max(leastNumberWidth, digitCount);
   out.append(margin - digitCount, ' ').append(digits.data(), digitCount).append(" | ");
-  if (plainAroundCaret(line, caret)) {
+  if (oneColumnAroundCaret(line, caret)) {
+    appendOneColumnWindow(out, line, caret, margin);
+  } else if (plainAroundCaret(line, caret)) {
     appendPlainWindow(out, line, caret, margin);
   } else {
     appendWindow(out, line, caret, margin);
