@@ -79,9 +79,19 @@ bool showsVisibly(std::span<const char32_t> cluster, std::size_t index) {
   return true;
 }
 
+// Below this no character is named or invisible: ASCII, most of any word, is neither.
+constexpr char32_t leastNotable = std::min(namedCharacters[0].codePoint, invisibleRanges[0].first);
+
 std::optional<notableCharacter> firstNotable(std::string_view text) {
-  graphemeClusters clusters(text, 0);
-  for (std::size_t start = 0; start < text.size();) {
+  // The cut starts at the last ASCII byte before the first byte past ASCII, which may join what
+  // follows it: each ASCII byte before that is a cluster of its own, or a CR LF with its
+  // neighbour, and none is notable.
+  std::size_t from = 0;
+  while (from < text.size() && static_cast<unsigned char>(text[from]) < 0x80) ++from;
+  if (from == text.size()) return std::nullopt;
+  if (from > 0) --from;
+  graphemeClusters clusters(text, from);
+  for (std::size_t start = from; start < text.size();) {
     const std::size_t end = clusters.next();
     // A cluster of valid characters, each with its offset; a byte that is no UTF-8 is a
     // cluster of its own, and no notable character.
@@ -97,6 +107,7 @@ std::optional<notableCharacter> firstNotable(std::string_view text) {
     }
     const std::span<const char32_t> cluster(points.data(), count);
     for (std::size_t i = 0; i < count; ++i) {
+      if (points[i] < leastNotable) continue;
       const namedCharacter* named = namedEntry(points[i]);
       const char looksLike = named != nullptr ? named->looksLike : '\0';
       if (looksLike == '\0' && !showsVisibly(cluster, i)) continue;

@@ -63,6 +63,9 @@ TEST(firstNotable, findsTheFirstInvisibleCharacterOrLookAlike) {
       {"a keycap and a subdivision flag",
        utf8(U"#\uFE0F\u20E3\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"),
        std::nullopt},
+      {"a keycap after more ASCII, its digit in it", utf8(U"add x 1\uFE0F\u20E3"), std::nullopt},
+      {"after a CR and an LF", "a\r\n\xc2\xa0",
+       notableCharacter{3, 2, 0xa0, "NO-BREAK SPACE", ' ', true}},
       {"an Arabic number sign, which prints", utf8(U"\u0600\u0661"), std::nullopt},
       {"nothing", "", std::nullopt},
   };
