@@ -6,7 +6,8 @@
 // indicators longer than the reach (whose pairs are counted from where the walk starts), can be
 // cut otherwise, and those are no text that anyone reads. Where every byte the window can reach
 // is ASCII, as in most lines, each is a cluster of its own, and the window is found byte by byte
-// without the walk, to the same bytes.
+// without the walk, to the same bytes; where each of those bytes is also one column, it is
+// reckoned from the caret.
 #include "io/diagnostic.h"
 
 #include <algorithm>
@@ -159,7 +160,7 @@ shownCluster showCluster(std::string_view text, std::size_t start, std::size_t e
   const std::span<const char32_t> cluster(points.data(), count);
   std::size_t runStart = 0;
   const auto endRun = [&](std::size_t runEnd) {
-    if (runEnd == runStart) {  // an escape right after another, or at the cluster's start
+    if (runEnd == runStart) {  // an escape at the cluster's start or end, or after another
       runStart = runEnd + 1;
       return;
     }
@@ -194,7 +195,8 @@ shownCluster measureCluster(std::string_view text, std::size_t start, std::size_
 }
 
 // Whether the character at `at` is printable ASCII before an ASCII byte or the end, and so a
-// cluster of its own (graphemeClusters::next), shown as its byte or, for a backslash, doubled.
+// cluster of its own (graphemeClusters::next, from ASCII's grapheme properties), shown as its
+// byte or, for a backslash, doubled.
 bool printableAlone(std::string_view line, std::size_t at) {
   return line[at] >= 0x20 && line[at] <= 0x7e &&
          (at + 1 == line.size() || static_cast<unsigned char>(line[at + 1]) < 0x80);
@@ -210,8 +212,9 @@ struct walk {
 
   walk(std::string_view line, std::size_t from) : from(from), end(from), clusters(line, from) {}
 
-  // The cluster at `end`, measured; a printable character alone is measured without the cut.
-  // A boundary comes after it, so the cut can start afresh there (resume).
+  // The cluster that starts at `end`, whatever set it, measured; a printable character alone is
+  // measured without the cut. A boundary comes after it, so the cut can start afresh there
+  // (resume).
   shownCluster next(std::string_view line) {
     if (printableAlone(line, end)) {
       const bool backslash = line[end] == '\\';

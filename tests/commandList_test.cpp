@@ -85,7 +85,8 @@ TEST(closestCommand, agreesWithTheWholeEditTable) {
     SCOPED_TRACE(word);
     ASSERT_EQ(commands.closestCommand(word), nearestCommand(word));
   }
-  EXPECT_EQ(commands.closestCommand("stet"), "set");  // two of its bytes are foreign to add
+  EXPECT_EQ(commands.closestCommand("stet"), "set");  // a letter too many
+  EXPECT_EQ(commands.closestCommand("ssst"), "set");  // of the three, one s in common
   EXPECT_EQ(commands.closestCommand("dmup"), "dump");
   EXPECT_EQ(commands.closestCommand("xyz"), "");
 }
