@@ -591,7 +591,9 @@ test('a shared link holds the script\'s bytes, says it was copied, and runs when
          await openPage(page);
          await openFile(page, script);
          await page.click('#share');
-         await page.waitForFunction(() => document.getElementById('note').textContent !== '');
+         // The note tells of the link at once, and of the copy once the clipboard has it.
+         await page.waitForFunction(() => !['', 'The link is in the field below.'].includes(
+             document.getElementById('note').textContent));
          assert.equal(await page.textContent('#note'), 'Link copied.');
          link = await page.inputValue('#link');
          assert.equal(page.url(), link);
