@@ -353,30 +353,29 @@ int plainWidth(char c) { return plainWidths[static_cast<unsigned char>(c)]; }
 bool isPlain(char c) { return plainWidth(c) != 0; }
 bool isPrintable(char c) { return c >= 0x20 && c <= 0x7e; }
 
-// Whether the bytes around `caret` that the window can take in or measure, and one more on each
-// side, are all plain: at most shownBeforeCaret before the caret and shownInAll in all are taken
-// in, and one more on each side measured. Each byte taken in or measured then lies between plain
-// bytes, and so is a cluster of its own (ASCII takes part in no longer cluster but CR LF), of a
-// column or more.
-bool plainAroundCaret(std::string_view line, std::size_t caret) {
+// The bytes around `caret` that the window can take in or measure, and one more on each side: at
+// most shownBeforeCaret before the caret and shownInAll in all are taken in, and one more on each
+// side measured.
+std::string_view aroundCaret(std::string_view line, std::size_t caret) {
   const std::size_t from = caret > shownBeforeCaret + 2 ? caret - shownBeforeCaret - 2 : 0;
   const std::size_t to = std::min(line.size(), caret + shownInAll + 2);
-  for (std::size_t at = from; at < to; ++at) {
-    if (!isPlain(line[at])) return false;
-  }
-  return true;
+  return line.substr(from, to - from);
 }
 
-// Whether the same bytes are all shown as they are, a column each: printable, and no backslash.
-bool oneColumnAroundCaret(std::string_view line, std::size_t caret) {
-  const std::size_t from = caret > shownBeforeCaret + 2 ? caret - shownBeforeCaret - 2 : 0;
-  const std::size_t to = std::min(line.size(), caret + shownInAll + 2);
-  const std::string_view around = line.substr(from, to - from);
+// Whether the bytes around the caret are all plain. Each byte taken in or measured then lies
+// between plain bytes, and so is a cluster of its own (ASCII takes part in no longer cluster but
+// CR LF), of a column or more.
+bool allPlain(std::string_view around) {
+  return std::all_of(around.begin(), around.end(), isPlain);
+}
+
+// Whether they are all shown as they are, a column each: printable, and no backslash.
+bool allOneColumn(std::string_view around) {
   return printableRunEnd(around, 0) == around.size() && around.find('\\') == std::string_view::npos;
 }
 
 // The window and the caret's line of a line that is one column a byte around the caret
-// (oneColumnAroundCaret): appendPlainWindow's, each byte a column, reckoned from where the
+// (allOneColumn of aroundCaret): appendPlainWindow's, each byte a column, reckoned from where the
 // caret is.
 void appendOneColumnWindow(std::string& out, std::string_view line, std::size_t caret,
                            std::size_t margin) {
@@ -393,8 +392,8 @@ void appendOneColumnWindow(std::string& out, std::string_view line, std::size_t 
   out += "^\n";
 }
 
-// The window and the caret's line of a line that is plain around the caret (plainAroundCaret):
-// the window that appendWindow finds, found byte by byte.
+// The window and the caret's line of a line that is plain around the caret (allPlain of
+// aroundCaret): the window that appendWindow finds, found byte by byte.
 void appendPlainWindow(std::string& out, std::string_view line, std::size_t caret,
                        std::size_t margin) {
   std::size_t start = caret;
@@ -551,9 +550,10 @@ void appendColumn(std::string& out, std::uint64_t lineNumber, std::string_view l
       std::to_chars(digits.data(), digits.data() + digits.size(), lineNumber).ptr - digits.data());
   const std::size_t margin = std::max(leastNumberWidth, digitCount);
   out.append(margin - digitCount, ' ').append(digits.data(), digitCount).append(" | ");
-  if (oneColumnAroundCaret(line, caret)) {
+  const std::string_view around = aroundCaret(line, caret);
+  if (allOneColumn(around)) {
     appendOneColumnWindow(out, line, caret, margin);
-  } else if (plainAroundCaret(line, caret)) {
+  } else if (allPlain(around)) {
     appendPlainWindow(out, line, caret, margin);
   } else {
     appendWindow(out, line, caret, margin);
