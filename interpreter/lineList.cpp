@@ -21,5 +21,5 @@ std::uint64_t countLineFeeds(std::string_view text) {
 
 }  // namespace
 
-lineList::lineList(scriptText text)
-    : text(std::move(text)), count(countLineFeeds({this->text.data(), this->text.size()}) + 1) {}
+lineList::lineList(std::string text)
+    : text(std::move(text)), count(countLineFeeds(this->text) + 1) {}

@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "io/littleEndian.h"
-#include "store/largePages.h"
 
 // The piece of `text` that starts at byte `offset` and ends before the next `delimiter` (not
 // empty), or at the end of the text. `offset` moves just past that delimiter; after the last
@@ -41,10 +39,6 @@ inline std::size_t lineLength(const char* start, std::size_t left) {
   return lineFeed == nullptr ? left : static_cast<std::size_t>(lineFeed - start);
 }
 
-// A script's bytes as they are read: a large script's on large pages, none of them set before the
-// read writes it.
-using scriptText = std::vector<char, largePages::unsetAllocator<char>>;
-
 // A script's text, held once, seen as its lines: the pieces between line feeds, the piece after
 // the last line feed included even when it is empty. A carriage return stays on its line.
 class lineList {
@@ -52,21 +46,19 @@ class lineList {
   // No lines at all, as before any script is loaded.
   lineList() = default;
   // k line feeds make k + 1 lines; the empty text is one empty line.
-  explicit lineList(scriptText text);
-  // The same, of a copy of `text`.
-  explicit lineList(std::string_view text) : lineList(scriptText(text.begin(), text.end())) {}
+  explicit lineList(std::string text);
 
   std::uint64_t size() const { return count; }
   // The bytes of the text from the start of `piece`, a view into it, to the text's end: what may
   // be read from there, past the piece's own end too.
   std::size_t readableFrom(std::string_view piece) const {
-    return static_cast<std::size_t>(first() + text.size() - piece.data());
+    return static_cast<std::size_t>(text.data() + text.size() - piece.data());
   }
   // The text from byte `offset` to its end, where the line at `offset` and those after it lie; a
   // view of nothing past the end.
   std::string_view from(std::size_t offset) const {
     if (offset > text.size()) return {};
-    return {first() + offset, text.size() - offset};
+    return {text.data() + offset, text.size() - offset};
   }
   // The line that starts at byte `offset`; `offset` moves to the start of the line after it, or
   // past the end of the text after the last line. Past the end, the line is empty.
@@ -79,10 +71,6 @@ class lineList {
   }
 
  private:
-  // Where the text starts: an empty text holds no memory, and its one line, empty, lies here.
-  const char* first() const { return text.empty() ? &noBytes : text.data(); }
-  static constexpr char noBytes = '\0';
-
-  scriptText text;
+  std::string text;
   std::uint64_t count = 0;
 };

@@ -23,7 +23,7 @@ namespace {
 // Reads what `fd` holds into `text`, up to its first byte 0 or its end. The length the file
 // reports is only a first guess: reading goes on to the end of the file, however long it is or
 // turns out to be, but stops at a byte 0, so that a device that never ends is read no further.
-std::error_code readScript(int fd, scriptText& text) {
+std::error_code readScript(int fd, std::string& text) {
   struct stat status {};
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
     text.resize(static_cast<std::size_t>(status.st_size));
@@ -44,7 +44,7 @@ std::error_code readScript(int fd, scriptText& text) {
         static_cast<const char*>(std::memchr(into, '\0', static_cast<std::size_t>(got)));
     const std::size_t kept =
         zero == nullptr ? static_cast<std::size_t>(got) : static_cast<std::size_t>(zero - into);
-    if (full) text.insert(text.end(), probe, probe + kept);
+    if (full) text.append(probe, kept);
     filled += kept;
     if (zero != nullptr) break;
   }
@@ -66,7 +66,7 @@ scripter::~scripter() = default;
 std::error_code scripter::loadFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {errno, std::generic_category()};
-  scriptText text;
+  std::string text;
   std::error_code failure;
   try {
     failure = readScript(fd, text);
@@ -76,13 +76,12 @@ std::error_code scripter::loadFile(const std::string& path) {
   }
   ::close(fd);
   if (failure) return failure;
-  lines = lineList(std::move(text));
-  init();
+  loadString(std::move(text));
   return {};
 }
 
 int scripter::loadString(std::string text) {
-  lines = lineList(std::string_view(text));
+  lines = lineList(std::move(text));
   init();
   return 1;
 }

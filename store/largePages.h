@@ -2,19 +2,15 @@
 #include <cstddef>
 #include <limits>
 #include <new>
-#include <type_traits>
-#include <utility>
 
 // Memory for what a large store reads at random: its index's slots and the blocks of its
 // variables. With 150,000 names those span about 15 MB, and with pages of 4 KiB nearly every
 // lookup lands on a page whose address the processor's translation cache no longer holds, so the
-// lookups wait on translations as much as on memory. A large script's text lies here too: read
-// into pages of 4 KiB, its tens of megabytes cost the kernel a fault for every page, more than
-// the reading itself. A piece of pageBytes or more is placed on a boundary of that size and the
-// kernel is asked to back it with large pages where it can; a smaller piece, or a system that
-// cannot, gets ordinary memory, the same to use. (Advice stays with the addresses: a piece the C
-// library takes from its heap and later frees leaves its advice to what the heap puts there next,
-// which is only a matter of memory, never of use.)
+// lookups wait on translations as much as on memory. A piece of pageBytes or more is placed on a
+// boundary of that size and the kernel is asked to back it with large pages where it can; a
+// smaller piece, or a system that cannot, gets ordinary memory, the same to use. (Advice stays
+// with the addresses: a piece the C library takes from its heap and later frees leaves its
+// advice to what the heap puts there next, which is only a matter of memory, never of use.)
 namespace largePages {
 
 // The size of a large page on x86-64 and on most 64-bit ARM systems.
@@ -46,25 +42,6 @@ struct allocator {
     largePages::release(elements, count * sizeof(T));
   }
   friend bool operator==(const allocator& /*a*/, const allocator& /*b*/) noexcept { return true; }
-};
-
-// The same, for elements that a container leaves unset until they are written, where a
-// container of the other allocators sets each one when it grows: a buffer about to be filled by a
-// read is not zeroed first.
-template <class T>
-struct unsetAllocator : allocator<T> {
-  unsetAllocator() = default;
-  template <class U>
-  unsetAllocator(const unsetAllocator<U>& /*other*/) noexcept {}  // implicit, as above
-
-  template <class U>
-  void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
-    ::new (static_cast<void*>(at)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* at, Args&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-  }
 };
 
 }  // namespace largePages

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 TEST(lineList, countsAndWalksTheLinesBetweenLineFeeds) {
@@ -30,18 +28,4 @@ TEST(lineList, countsAndWalksTheLinesBetweenLineFeeds) {
     EXPECT_EQ(walked, c.lines);
   }
   EXPECT_EQ(lineList().size(), 0u);
-}
-
-TEST(lineList, holdsAnEmptyTextSomewhereAndALargeOneOnLargePages) {
-  // The one line of an empty text lies at a place, as every line does: a view of nothing there
-  // would read as past the end of the text.
-  const lineList empty{std::string_view()};
-  EXPECT_NE(empty.from(0).data(), nullptr);
-  EXPECT_EQ(empty.readableFrom(empty.from(0)), 0u);
-  // A text of a large page or more starts on a large page, so that reading it faults in whole
-  // large pages (the memory itself is largePages', tested with the store).
-  const std::string large(largePages::pageBytes + 1, '\n');
-  const lineList lines{std::string_view(large)};
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lines.from(0).data()) % largePages::pageBytes, 0u);
-  EXPECT_EQ(lines.size(), large.size() + 1);
 }
