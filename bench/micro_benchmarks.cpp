@@ -77,7 +77,7 @@ void lookupsOfLinesReadAhead(benchmark::State& state) {
     text.append("add v").append(std::to_string(nextPick()));
     text.append(" v").append(std::to_string(nextPick())).append("\n");
   }
-  const lineList script(std::move(text));
+  lineList script(std::move(text));
   readAhead ahead;
   for (auto _ : state) {
     ahead.restart(script, store);

@@ -1,5 +1,10 @@
 #include "interpreter/lineList.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -19,7 +24,146 @@ std::uint64_t countLineFeeds(std::string_view text) {
   return count;
 }
 
+// The reason a file read a second time did not give the bytes it gave the first time.
+class changedCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "script file"; }
+  std::string message(int /*condition*/) const override {
+    return "the file changed while the script ran";
+  }
+};
+
+std::system_error changed() {
+  static const changedCategory category;
+  return std::system_error(std::error_code(1, category));
+}
+
 }  // namespace
 
 lineList::lineList(std::string text)
-    : text(std::move(text)), count(countLineFeeds(this->text) + 1) {}
+    : whole(std::move(text)), length(whole.size()), count(countLineFeeds(whole) + 1) {
+  aim();
+}
+
+lineList& lineList::operator=(lineList&& other) noexcept {
+  if (this == &other) return *this;
+  if (fd >= 0) ::close(fd);
+  whole = std::move(other.whole);
+  fd = std::exchange(other.fd, -1);
+  length = other.length;
+  pieceBytes = other.pieceBytes;
+  current = std::move(other.current);
+  before = std::move(other.before);
+  older = std::move(other.older);
+  windowStart = other.windowStart;
+  count = other.count;
+  // A short text moves out of the string it lay in.
+  aim();
+  return *this;
+}
+
+lineList::~lineList() {
+  if (fd >= 0) ::close(fd);
+}
+
+void lineList::aim() {
+  if (fd < 0) {
+    first = whole.data();
+    last = first + whole.size();
+    windowStart = 0;
+  } else {
+    first = current.bytes.get();
+    last = first + current.filled;
+    windowStart = current.start;
+  }
+}
+
+std::error_code lineList::readFile(int file, std::size_t window) {
+  *this = lineList();
+  fd = file;
+  pieceBytes = std::max<std::size_t>(window, 1);
+  current.bytes.reset(new char[pieceBytes]);
+  current.capacity = pieceBytes;
+  std::size_t read = 0;
+  std::uint64_t lineFeeds = 0;
+  for (;;) {
+    const ssize_t got = ::pread(fd, current.bytes.get(), pieceBytes, static_cast<off_t>(read));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const std::error_code failure(errno, std::generic_category());
+      *this = lineList();
+      return failure;
+    }
+    if (got == 0) break;
+    const auto* zero = static_cast<const char*>(
+        std::memchr(current.bytes.get(), '\0', static_cast<std::size_t>(got)));
+    const std::size_t kept = zero == nullptr ? static_cast<std::size_t>(got)
+                                             : static_cast<std::size_t>(zero - current.bytes.get());
+    lineFeeds += countLineFeeds({current.bytes.get(), kept});
+    read += kept;
+    if (zero != nullptr) break;
+  }
+  length = read;
+  count = lineFeeds + 1;
+  // A text that came in one piece is at hand whole; otherwise the walk begins with none at hand,
+  // at the text's start.
+  current.filled = length <= pieceBytes ? length : 0;
+  aim();
+  return {};
+}
+
+void lineList::fill(window& into) const {
+  while (into.filled < into.capacity && into.start + into.filled < length) {
+    const std::size_t at = into.start + into.filled;
+    const std::size_t wanted = std::min(into.capacity - into.filled, length - at);
+    char* const to = into.bytes.get() + into.filled;
+    const ssize_t got = ::pread(fd, to, wanted, static_cast<off_t>(at));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category());
+    }
+    // The first reading found `length` bytes before any byte 0.
+    if (got == 0 || std::memchr(to, '\0', static_cast<std::size_t>(got)) != nullptr) {
+      throw changed();
+    }
+    into.filled += static_cast<std::size_t>(got);
+  }
+}
+
+void lineList::readOn(std::size_t offset, std::size_t keepFrom) {
+  // The line's bytes at hand move to the start of the next window.
+  const std::size_t carried = windowStart + static_cast<std::size_t>(last - first) - offset;
+  // Lines from keepFrom on lie in the current window, or in those before it when keepFrom lies
+  // before its start; a window that holds none of them is reused.
+  if (keepFrom >= current.start) {
+    older.clear();
+  } else {
+    older.push_back(std::move(before));
+    before = window{};
+  }
+  window next = std::move(before);
+  const std::size_t room = std::max(pieceBytes, 2 * carried);
+  if (next.capacity < room) {
+    next.bytes.reset(new char[room]);
+    next.capacity = room;
+  }
+  if (carried > 0) std::memcpy(next.bytes.get(), from(offset).data(), carried);
+  next.start = offset;
+  next.filled = carried;
+  before = std::move(current);
+  current = std::move(next);
+  // Read until the line's line feed, or the text's end, is at hand.
+  for (std::size_t searched = carried;;) {
+    fill(current);
+    if (current.start + current.filled == length ||
+        std::memchr(current.bytes.get() + searched, '\n', current.filled - searched) != nullptr) {
+      break;
+    }
+    searched = current.filled;
+    window larger{std::unique_ptr<char[]>(new char[2 * current.capacity]), 2 * current.capacity,
+                  current.start, current.filled};
+    std::memcpy(larger.bytes.get(), current.bytes.get(), current.filled);
+    current = std::move(larger);
+  }
+  aim();
+}
