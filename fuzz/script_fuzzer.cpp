@@ -6,6 +6,9 @@
 // found by its name at its own position; and a stderr that holds no byte a terminal would take for
 // a control, no more warnings than the cap and the line that counts the rest, and columns that lie
 // on the lines they point into.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -55,9 +58,10 @@ constexpr std::size_t shortestCreatingLine = 8;               // "add a 1\n"
 constexpr std::size_t mostVariables = maxInputBytes / shortestCreatingLine + 1;
 constexpr std::size_t largestVariable =
     variablePool::rounded(std::max(sizeof(intObject), sizeof(stringObject)));
-constexpr std::size_t largestAllocation =
-    std::max(slotsForNames(maxInputBytes / shortestCreatingLine) * nameIndex::slotBytes,
-             variablePool::largestBlockFor(mostVariables* largestVariable));
+// The second run's windows onto the text hold at most twice the longest line and a few bytes.
+constexpr std::size_t largestAllocation = std::max(
+    {slotsForNames(maxInputBytes / shortestCreatingLine) * nameIndex::slotBytes,
+     variablePool::largestBlockFor(mostVariables* largestVariable), 2 * (maxInputBytes + 64)});
 bool limitAllocations = false;
 
 NOT_COUNTED bool tooLarge(std::size_t size) { return limitAllocations && size > largestAllocation; }
@@ -404,16 +408,20 @@ struct sameWarnings {
   }
 };
 
-// The same script once more in a fresh scripter, under another hash key, for what must not
-// depend on the key: stdout, the warnings as the scripter hands them over, and the stop. Nothing
-// is formatted: what stderr shows is made from these alone.
+// The same script once more in a fresh scripter, under another hash key and read from a file a
+// piece at a time, for what must depend on neither: stdout, the warnings as the scripter hands
+// them over, and the stop. Nothing is formatted: what stderr shows is made from these alone.
 NOT_COUNTED void expectTheSameRun(const std::string& text, const run& first) {
   std::string output;
   writer out(output);
   sameWarnings warnings{first.taken};
   scripter script(out,
                   [&warnings](const scriptWarning& warning) { return warnings.take(warning); });
-  script.loadString(text);
+  // Read as a large script file is read, as its lines run, here a few bytes at a time into
+  // windows that grow and are reused: from a file in memory, of the same bytes.
+  const int file = memfd_create("test.script", MFD_CLOEXEC);
+  check(file >= 0 && ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size()));
+  check(!script.loadOpenFile(file, 1 + text.size() % 61));
   limitAllocations = true;
   stopOrNone stop;
   try {

@@ -85,8 +85,8 @@ class lineList {
   // lie; a view of nothing past the end. No line before `offset` is asked for again.
   std::string_view from(std::size_t offset) const {
     if (offset > length) return {};
-    return {first + (offset - windowStart), static_cast<std::size_t>(last - first) -
-                                                (offset - windowStart)};
+    return {first + (offset - windowStart),
+            static_cast<std::size_t>(last - first) - (offset - windowStart)};
   }
   // True when the bytes at hand end at `offset`, before the text does: a line that runs to there
   // goes on past them.
@@ -126,13 +126,13 @@ class lineList {
   // Reads into `into` from its end on, until it is full or holds the text's end.
   void fill(window& into) const;
 
-  std::string whole;  // the text, when it is held whole
-  int fd = -1;        // the file read a piece at a time, or -1
-  std::size_t length = 0;      // of the text
-  std::size_t pieceBytes = 0;  // the window's first size
-  window current;              // the bytes at hand
-  window before;               // the window before it, where lines still held may lie
-  std::vector<window> older;   // windows before that one with lines still held
+  std::string whole;            // the text, when it is held whole
+  int fd = -1;                  // the file read a piece at a time, or -1
+  std::size_t length = 0;       // of the text
+  std::size_t pieceBytes = 0;   // the window's first size
+  window current;               // the bytes at hand
+  window before;                // the window before it, where lines still held may lie
+  std::vector<window> older;    // windows before that one with lines still held
   const char* first = nullptr;  // the bytes at hand: the text's from windowStart on
   const char* last = nullptr;
   std::size_t windowStart = 0;

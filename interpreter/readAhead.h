@@ -77,10 +77,10 @@ class readAhead {
   lineList* lines = nullptr;
   const memory* vars = nullptr;
   commandList commands;
-  std::array<preparedLine, depth> ring;  // line k in ring[k % depth] when read ahead
-  std::uint64_t handedOut = 0;           // lines handed out by next
-  std::uint64_t readCount = 0;           // lines read; never more than depth past handedOut
-  std::size_t offset = 0;                // where the next line to read starts
+  std::array<preparedLine, depth> ring;     // line k in ring[k % depth] when read ahead
+  std::uint64_t handedOut = 0;              // lines handed out by next
+  std::uint64_t readCount = 0;              // lines read; never more than depth past handedOut
+  std::size_t offset = 0;                   // where the next line to read starts
   std::array<std::size_t, depth> starts{};  // where the line in each entry starts
   // The last name hashed, and its hash: its key among the names found lately (0 for a name of
   // no bytes or of eight or more), and the name, a view of nothing before any is hashed.

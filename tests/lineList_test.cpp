@@ -64,7 +64,7 @@ TEST(lineList, readFromAFileAPieceAtATimeWalksTheLinesItWouldHoldWhole) {
       "set x = 5\r\n\n# c\nlast",
       "a\nbb\nccc\n",
       std::string(100, 'w') + "\nshort\n" + std::string(37, 'v'),  // lines longer than a window
-      std::string("before\nthe zero\0after\nnever"),              // a byte 0 ends the text
+      std::string("before\nthe zero\0after\nnever"),               // a byte 0 ends the text
   };
   for (const std::string& text : texts) {
     lineList whole(text.substr(0, text.find('\0')));

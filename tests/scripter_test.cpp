@@ -149,6 +149,21 @@ TEST_F(loadFileTest, runsAFileReadAsItsLinesRunAsItRunsItsTextHeldWhole) {
   }
 }
 
+TEST_F(loadFileTest, comparesNoNameWithBytesThatAWindowReadOnNowHolds) {
+  // Lines of 16 bytes in windows of 32: the window of the first two lines is filled again with
+  // the fifth and sixth, where the name hashed last, on the second line, lay.
+  const std::string text =
+      "add variableB 1\nadd variableA 1\nadd variableA 1\nadd variableA 1\n"
+      "add variableB 1\nadd variableB 1\ndump";
+  const inProcessRun whole(text);
+  ASSERT_EQ(whole.output, "source lines : 7\n\n" + listing({"variableB:3", "variableA:3"}) + "\n");
+  const int fd = ::open(folder.write("test.script", text).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_FALSE(script.loadOpenFile(fd, 32));
+  EXPECT_FALSE(script.run());
+  EXPECT_EQ(output, whole.output);
+}
+
 TEST_F(loadFileTest, readsAStreamThatHasNoLength) {
   const std::string path = folder.path / "fifo";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
