@@ -6,9 +6,6 @@
 // found by its name at its own position; and a stderr that holds no byte a terminal would take for
 // a control, no more warnings than the cap and the line that counts the rest, and columns that lie
 // on the lines they point into.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -408,6 +405,18 @@ struct sameWarnings {
   }
 };
 
+// The bytes of `text` as a file read a piece at a time gives them, in reads that give fewer bytes
+// than asked for, as a read may.
+struct pieceByPiece {
+  const std::string& text;
+  NOT_COUNTED std::int64_t operator()(char* into, std::size_t bytes, std::uint64_t at) const {
+    if (at >= text.size()) return 0;
+    const std::size_t given = std::min({bytes, text.size() - at, std::size_t{1} + at % 97});
+    std::memcpy(into, text.data() + at, given);
+    return static_cast<std::int64_t>(given);
+  }
+};
+
 // The same script once more in a fresh scripter, under another hash key and read from a file a
 // piece at a time, for what must depend on neither: stdout, the warnings as the scripter hands
 // them over, and the stop. Nothing is formatted: what stderr shows is made from these alone.
@@ -417,11 +426,9 @@ NOT_COUNTED void expectTheSameRun(const std::string& text, const run& first) {
   sameWarnings warnings{first.taken};
   scripter script(out,
                   [&warnings](const scriptWarning& warning) { return warnings.take(warning); });
-  // Read as a large script file is read, as its lines run, here a few bytes at a time into
-  // windows that grow and are reused: from a file in memory, of the same bytes.
-  const int file = memfd_create("test.script", MFD_CLOEXEC);
-  check(file >= 0 && ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size()));
-  check(!script.loadOpenFile(file, 1 + text.size() % 61));
+  // Read as a large script file is read, as its lines run, here into windows of 16 to 512 bytes
+  // that grow and are reused.
+  check(!script.loadPieces(pieceByPiece{text}, std::size_t{16} << (text.size() % 6)));
   limitAllocations = true;
   stopOrNone stop;
   try {

@@ -49,6 +49,8 @@ lineList& lineList::operator=(lineList&& other) noexcept {
   if (this == &other) return *this;
   if (fd >= 0) ::close(fd);
   whole = std::move(other.whole);
+  reader = std::move(other.reader);
+  other.reader = nullptr;
   fd = std::exchange(other.fd, -1);
   length = other.length;
   pieceBytes = other.pieceBytes;
@@ -67,7 +69,7 @@ lineList::~lineList() {
 }
 
 void lineList::aim() {
-  if (fd < 0) {
+  if (!reader) {
     first = whole.data();
     last = first + whole.size();
     windowStart = 0;
@@ -79,35 +81,52 @@ void lineList::aim() {
 }
 
 std::error_code lineList::readFile(int file, std::size_t window) {
+  const std::error_code failure = readPieces(
+      [file](char* into, std::size_t bytes, std::uint64_t at) -> std::int64_t {
+        const ssize_t got = ::pread(file, into, bytes, static_cast<off_t>(at));
+        return got < 0 ? -errno : got;
+      },
+      window);
+  if (failure) {
+    ::close(file);
+  } else {
+    fd = file;
+  }
+  return failure;
+}
+
+std::error_code lineList::readPieces(pieceReader read, std::size_t window) {
   *this = lineList();
-  fd = file;
+  reader = std::move(read);
   pieceBytes = std::max<std::size_t>(window, 1);
   current.bytes.reset(new char[pieceBytes]);
   current.capacity = pieceBytes;
-  std::size_t read = 0;
+  std::size_t kept = 0;
+  std::size_t pieces = 0;  // reads that gave bytes, each into the window's start
   std::uint64_t lineFeeds = 0;
   for (;;) {
-    const ssize_t got = ::pread(fd, current.bytes.get(), pieceBytes, static_cast<off_t>(read));
+    const std::int64_t got = reader(current.bytes.get(), pieceBytes, kept);
+    if (got == -EINTR) continue;
     if (got < 0) {
-      if (errno == EINTR) continue;
-      const std::error_code failure(errno, std::generic_category());
       *this = lineList();
-      return failure;
+      return {static_cast<int>(-got), std::generic_category()};
     }
     if (got == 0) break;
+    ++pieces;
     const auto* zero = static_cast<const char*>(
         std::memchr(current.bytes.get(), '\0', static_cast<std::size_t>(got)));
-    const std::size_t kept = zero == nullptr ? static_cast<std::size_t>(got)
-                                             : static_cast<std::size_t>(zero - current.bytes.get());
-    lineFeeds += countLineFeeds({current.bytes.get(), kept});
-    read += kept;
+    const std::size_t piece = zero == nullptr
+                                  ? static_cast<std::size_t>(got)
+                                  : static_cast<std::size_t>(zero - current.bytes.get());
+    lineFeeds += countLineFeeds({current.bytes.get(), piece});
+    kept += piece;
     if (zero != nullptr) break;
   }
-  length = read;
+  length = kept;
   count = lineFeeds + 1;
   // A text that came in one piece is at hand whole; otherwise the walk begins with none at hand,
   // at the text's start.
-  current.filled = length <= pieceBytes ? length : 0;
+  current.filled = pieces <= 1 ? length : 0;
   aim();
   return {};
 }
@@ -117,11 +136,9 @@ void lineList::fill(window& into) const {
     const std::size_t at = into.start + into.filled;
     const std::size_t wanted = std::min(into.capacity - into.filled, length - at);
     char* const to = into.bytes.get() + into.filled;
-    const ssize_t got = ::pread(fd, to, wanted, static_cast<off_t>(at));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category());
-    }
+    const std::int64_t got = reader(to, wanted, at);
+    if (got == -EINTR) continue;
+    if (got < 0) throw std::system_error(static_cast<int>(-got), std::generic_category());
     // The first reading found `length` bytes before any byte 0.
     if (got == 0 || std::memchr(to, '\0', static_cast<std::size_t>(got)) != nullptr) {
       throw changed();

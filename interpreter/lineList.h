@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,7 +57,7 @@ inline std::size_t lineLength(const char* start, std::size_t left) {
 class lineList {
  public:
   // The window's first size, and the size up to which a file is read whole.
-  static constexpr std::size_t windowBytes = std::size_t{256} << 10;
+  static constexpr std::size_t windowBytes = std::size_t{64} << 10;
 
   // No lines at all, as before any script is loaded.
   lineList() = default;
@@ -68,12 +69,18 @@ class lineList {
   lineList& operator=(const lineList&) = delete;
   ~lineList();
 
+  // Reads up to `bytes` of a script's file, from its byte `at`, into `into`: gives the number of
+  // bytes read, 0 past the end, or an errno value, negated, when the read failed.
+  using pieceReader = std::function<std::int64_t(char* into, std::size_t bytes, std::uint64_t at)>;
+
   // Takes the regular file open at `fd`, which it closes when it goes, as the script: its text is
   // the file's bytes up to the first byte 0 or the end, read once through now to count its lines,
   // and again, `window` bytes at a time at first, as they are asked for. Returns the error of a
   // read that failed, leaving no lines, or none. A read that fails later, or finds the file
   // shorter or changed where a byte 0 now lies, throws std::system_error.
   std::error_code readFile(int fd, std::size_t window = windowBytes);
+  // The same, of the file that `read` reads.
+  std::error_code readPieces(pieceReader read, std::size_t window = windowBytes);
 
   std::uint64_t size() const { return count; }
   // The bytes from the start of `piece`, a view into the line read last, that may be read: to
@@ -127,7 +134,8 @@ class lineList {
   void fill(window& into) const;
 
   std::string whole;            // the text, when it is held whole
-  int fd = -1;                  // the file read a piece at a time, or -1
+  pieceReader reader;           // what reads the file a piece at a time, or none
+  int fd = -1;                  // the file that reader reads, when it closes it, or -1
   std::size_t length = 0;       // of the text
   std::size_t pieceBytes = 0;   // the window's first size
   window current;               // the bytes at hand

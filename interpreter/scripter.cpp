@@ -92,6 +92,12 @@ std::error_code scripter::loadOpenFile(int fd, std::size_t windowBytes) {
   return failure;
 }
 
+std::error_code scripter::loadPieces(lineList::pieceReader read, std::size_t windowBytes) {
+  const std::error_code failure = lines.readPieces(std::move(read), windowBytes);
+  init();
+  return failure;
+}
+
 int scripter::loadString(std::string text) {
   lines = lineList(std::move(text));
   init();
