@@ -37,6 +37,8 @@ TEST(lineList, countsAndWalksTheLinesBetweenLineFeeds) {
 
 namespace {
 
+using namespace std::string_literals;
+
 // The lines of `text` as the list walks them.
 std::vector<std::string> walk(lineList& lines) {
   std::vector<std::string> walked;
@@ -64,7 +66,7 @@ TEST(lineList, readFromAFileAPieceAtATimeWalksTheLinesItWouldHoldWhole) {
       "set x = 5\r\n\n# c\nlast",
       "a\nbb\nccc\n",
       std::string(100, 'w') + "\nshort\n" + std::string(37, 'v'),  // lines longer than a window
-      std::string("before\nthe zero\0after\nnever"),               // a byte 0 ends the text
+      "before\nthe zero\0after\nnever"s,                           // a byte 0 ends the text
   };
   for (const std::string& text : texts) {
     lineList whole(text.substr(0, text.find('\0')));
@@ -90,7 +92,7 @@ TEST(lineList, aFileThatChangesAfterItsLinesWereCountedEndsTheWalkWithAFailure) 
     std::string bytes;  // what the file holds once its lines were counted
   } cases[] = {
       {"shorter", text.substr(0, 20)},
-      {"a byte 0", std::string("add x 1\nadd x 2\nadd\0x 3\nadd x 4\n")},
+      {"a byte 0", "add x 1\nadd x 2\nadd\0x 3\nadd x 4\n"s},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
