@@ -1,10 +1,13 @@
 #include "interpreter/lineList.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -81,12 +84,36 @@ void lineList::aim() {
 }
 
 std::error_code lineList::readFile(int file, std::size_t window) {
-  const std::error_code failure = readPieces(
-      [file](char* into, std::size_t bytes, std::uint64_t at) -> std::int64_t {
-        const ssize_t got = ::pread(file, into, bytes, static_cast<off_t>(at));
-        return got < 0 ? -errno : got;
-      },
-      window);
+  struct stat first {};
+  if (fstat(file, &first) != 0) {
+    const std::error_code failure(errno, std::generic_category());
+    ::close(file);
+    return failure;
+  }
+  // A file written since the count began reads as ending at the piece asked for: the count stops
+  // there, and the second reading, which finds the text shorter, tells the change. (Every write
+  // marks the file's modification and change times, and one that moves a line feed, its length
+  // the same, would make the lines disagree with their count.)
+  const auto read = [file, first](char* into, std::size_t bytes, std::uint64_t at) -> std::int64_t {
+    const ssize_t got = ::pread(file, into, bytes, static_cast<off_t>(at));
+    if (got < 0) return -errno;
+    struct stat now {};
+    if (fstat(file, &now) != 0 || now.st_size != first.st_size ||
+        now.st_mtim.tv_sec != first.st_mtim.tv_sec ||
+        now.st_mtim.tv_nsec != first.st_mtim.tv_nsec ||
+        now.st_ctim.tv_sec != first.st_ctim.tv_sec ||
+        now.st_ctim.tv_nsec != first.st_ctim.tv_nsec) {
+      return 0;
+    }
+    return got;
+  };
+  std::error_code failure;
+  try {
+    failure = readPieces(read, window);
+  } catch (...) {
+    ::close(file);
+    throw;
+  }
   if (failure) {
     ::close(file);
   } else {
@@ -118,6 +145,11 @@ std::error_code lineList::readPieces(pieceReader read, std::size_t window) {
     const std::size_t piece = zero == nullptr
                                   ? static_cast<std::size_t>(got)
                                   : static_cast<std::size_t>(zero - current.bytes.get());
+    // A text longer than a size can count, where sizes are 32 bits, could not be held whole
+    // either: memory is out.
+    if (piece > std::numeric_limits<std::size_t>::max() - kept) {
+      throw std::length_error("script longer than a size can count");
+    }
     lineFeeds += countLineFeeds({current.bytes.get(), piece});
     kept += piece;
     if (zero != nullptr) break;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -84,8 +87,18 @@ TEST(lineList, readFromAFileAPieceAtATimeWalksTheLinesItWouldHoldWhole) {
   }
 }
 
+// Walks every line of `lines`, which must end in the failure of a file that changed.
+void expectChangedBeforeTheEnd(lineList& lines) {
+  std::size_t offset = 0;
+  try {
+    for (std::uint64_t i = 0; i < lines.size(); ++i) lines.next(offset);
+    ADD_FAILURE() << "no failure";
+  } catch (const std::system_error& failure) {
+    EXPECT_EQ(failure.code().message(), "the file changed while the script ran");
+  }
+}
+
 TEST(lineList, aFileThatChangesAfterItsLinesWereCountedEndsTheWalkWithAFailure) {
-  const temporaryFolder folder;
   const std::string text = "add x 1\nadd x 2\nadd x 3\nadd x 4\n";
   const struct {
     const char* change;
@@ -93,20 +106,36 @@ TEST(lineList, aFileThatChangesAfterItsLinesWereCountedEndsTheWalkWithAFailure) 
   } cases[] = {
       {"shorter", text.substr(0, 20)},
       {"a byte 0", "add x 1\nadd x 2\nadd\0x 3\nadd x 4\n"s},
+      {"a line feed moved, the length the same", "add x 1\nadd x 2\nadd x 3 add x\n4\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
-    const std::filesystem::path file = folder.write("test.script", text);
-    lineList lines = readFrom(file, 8);
-    folder.write("test.script", c.bytes);
-    std::size_t offset = 0;
-    EXPECT_EQ(lines.next(offset), "add x 1");
-    try {
-      for (int i = 0; i < 4; ++i) lines.next(offset);
-      ADD_FAILURE() << "no failure";
-    } catch (const std::system_error& failure) {
-      EXPECT_EQ(failure.code().message(), "the file changed while the script ran");
+    {
+      // A file is known to have changed by its times, set by every write, whatever its bytes.
+      const temporaryFolder folder;
+      const std::filesystem::path file = folder.write("test.script", text);
+      lineList lines = readFrom(file, 8);
+      folder.write("test.script", c.bytes);
+      // Past the granularity of the clock that stamps a write, which may not have ticked.
+      std::filesystem::last_write_time(
+          file, std::filesystem::last_write_time(file) + std::chrono::seconds(1));
+      expectChangedBeforeTheEnd(lines);
     }
+    // Read by another reader, which knows no times, it shows in the bytes themselves, but for a
+    // line feed moved.
+    if (c.bytes.size() == text.size() && c.bytes.find('\0') == std::string::npos) continue;
+    std::string bytes = text;
+    lineList lines;
+    ASSERT_FALSE(lines.readPieces(
+        [&bytes](char* into, std::size_t size, std::uint64_t at) -> std::int64_t {
+          if (at >= bytes.size()) return 0;
+          const std::size_t given = std::min<std::size_t>(size, bytes.size() - at);
+          std::memcpy(into, bytes.data() + at, given);
+          return static_cast<std::int64_t>(given);
+        },
+        8));
+    bytes = c.bytes;
+    expectChangedBeforeTheEnd(lines);
   }
 }
 

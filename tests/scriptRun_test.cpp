@@ -163,12 +163,10 @@ TEST(runReported, tellsAScriptFileThatChangedAsItRanAndEndsTheRunThere) {
     folder.write("test.script", subLines(1) + "dump\n");  // a line shorter once it was counted
     return loaded;
   });
-  EXPECT_EQ(run.sink.records, (std::vector<keptRecord>{{severity::warning, 1, 1, subReserved},
-                                                       {severity::failure, 0, 0,
+  // The file is read again after the change: no line runs.
+  EXPECT_EQ(run.sink.records, (std::vector<keptRecord>{{severity::failure, 0, 0,
                                                         "the file changed while the script ran"}}));
-  EXPECT_EQ(run.sink.text.substr(run.sink.text.rfind("scripter")),
-            "scripter: test.script: the file changed while the script ran\n");
-  // The window of the second line reaches past the file's end now: that line never runs.
+  EXPECT_EQ(run.sink.text, "scripter: test.script: the file changed while the script ran\n");
   EXPECT_EQ(run.output, "source lines : 4\n\n");
   EXPECT_EQ(run.status, failed);
 }
