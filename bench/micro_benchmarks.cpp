@@ -15,7 +15,7 @@ namespace {
 
 void lexer(benchmark::State& state) {
   // Lines of a script's text, cut where they lie, as the run loop cuts them.
-  const lineList script("add x 1\nset v12345 = 12345\nadd s \"chunk of text\"\nadd  v1 v2  \r\n");
+  lineList script("add x 1\nset v12345 = 12345\nadd s \"chunk of text\"\nadd  v1 v2  \r\n");
   constexpr std::int64_t linesCut = 4;
   tokenList tokens;
   for (auto _ : state) {
@@ -77,7 +77,7 @@ void lookupsOfLinesReadAhead(benchmark::State& state) {
     text.append("add v").append(std::to_string(nextPick()));
     text.append(" v").append(std::to_string(nextPick())).append("\n");
   }
-  const lineList script(std::move(text));
+  lineList script(std::move(text));
   readAhead ahead;
   for (auto _ : state) {
     ahead.restart(script, store);

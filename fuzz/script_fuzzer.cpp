@@ -55,9 +55,10 @@ constexpr std::size_t shortestCreatingLine = 8;               // "add a 1\n"
 constexpr std::size_t mostVariables = maxInputBytes / shortestCreatingLine + 1;
 constexpr std::size_t largestVariable =
     variablePool::rounded(std::max(sizeof(intObject), sizeof(stringObject)));
-constexpr std::size_t largestAllocation =
-    std::max(slotsForNames(maxInputBytes / shortestCreatingLine) * nameIndex::slotBytes,
-             variablePool::largestBlockFor(mostVariables* largestVariable));
+// The second run's windows onto the text hold at most twice the longest line and a few bytes.
+constexpr std::size_t largestAllocation = std::max(
+    {slotsForNames(maxInputBytes / shortestCreatingLine) * nameIndex::slotBytes,
+     variablePool::largestBlockFor(mostVariables* largestVariable), 2 * (maxInputBytes + 64)});
 bool limitAllocations = false;
 
 NOT_COUNTED bool tooLarge(std::size_t size) { return limitAllocations && size > largestAllocation; }
@@ -404,16 +405,30 @@ struct sameWarnings {
   }
 };
 
-// The same script once more in a fresh scripter, under another hash key, for what must not
-// depend on the key: stdout, the warnings as the scripter hands them over, and the stop. Nothing
-// is formatted: what stderr shows is made from these alone.
+// The bytes of `text` as a file read a piece at a time gives them, in reads that give fewer bytes
+// than asked for, as a read may.
+struct pieceByPiece {
+  const std::string& text;
+  NOT_COUNTED std::int64_t operator()(char* into, std::size_t bytes, std::uint64_t at) const {
+    if (at >= text.size()) return 0;
+    const std::size_t given = std::min({bytes, text.size() - at, std::size_t{1} + at % 97});
+    std::memcpy(into, text.data() + at, given);
+    return static_cast<std::int64_t>(given);
+  }
+};
+
+// The same script once more in a fresh scripter, under another hash key and read from a file a
+// piece at a time, for what must depend on neither: stdout, the warnings as the scripter hands
+// them over, and the stop. Nothing is formatted: what stderr shows is made from these alone.
 NOT_COUNTED void expectTheSameRun(const std::string& text, const run& first) {
   std::string output;
   writer out(output);
   sameWarnings warnings{first.taken};
   scripter script(out,
                   [&warnings](const scriptWarning& warning) { return warnings.take(warning); });
-  script.loadString(text);
+  // Read as a large script file is read, as its lines run, here into windows of 16 to 512 bytes
+  // that grow and are reused.
+  check(!script.loadPieces(pieceByPiece{text}, std::size_t{16} << (text.size() % 6)));
   limitAllocations = true;
   stopOrNone stop;
   try {

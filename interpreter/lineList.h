@@ -2,8 +2,13 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "io/littleEndian.h"
 
@@ -39,38 +44,105 @@ inline std::size_t lineLength(const char* start, std::size_t left) {
   return lineFeed == nullptr ? left : static_cast<std::size_t>(lineFeed - start);
 }
 
-// A script's text, held once, seen as its lines: the pieces between line feeds, the piece after
-// the last line feed included even when it is empty. A carriage return stays on its line.
+// A script's text seen as its lines: the pieces between line feeds, the piece after the last line
+// feed included even when it is empty. A carriage return stays on its line.
+//
+// A text given whole is held whole. A large script in a regular file is read twice instead: once
+// through as it is opened, to count its lines and find where its text ends, and again as its
+// lines are asked for, a piece at a time, into a window that is reused. Read whole, tens of
+// megabytes cost the kernel thousands of fresh pages, zeroed, faulted in one at a time and taken
+// back at the exit, and a copy into them: more than the walk over the lines. The window's few
+// pages stay in the caches. (Mapping the file would spare the copy too, but another process that
+// truncates a mapped file ends the run with SIGBUS; here it ends the run with a failure.)
 class lineList {
  public:
+  // The window's first size, and the size up to which a file is read whole.
+  static constexpr std::size_t windowBytes = std::size_t{64} << 10;
+
   // No lines at all, as before any script is loaded.
   lineList() = default;
   // k line feeds make k + 1 lines; the empty text is one empty line.
   explicit lineList(std::string text);
+  lineList(lineList&& other) noexcept { *this = std::move(other); }
+  lineList& operator=(lineList&& other) noexcept;
+  lineList(const lineList&) = delete;
+  lineList& operator=(const lineList&) = delete;
+  ~lineList();
+
+  // Reads up to `bytes` of a script's file, from its byte `at`, into `into`: gives the number of
+  // bytes read, 0 past the end, or an errno value, negated, when the read failed.
+  using pieceReader = std::function<std::int64_t(char* into, std::size_t bytes, std::uint64_t at)>;
+
+  // Takes the regular file open at `fd`, which it closes when it goes, as the script: its text is
+  // the file's bytes up to the first byte 0 or the end, read once through now to count its lines,
+  // and again, `window` bytes at a time at first, as they are asked for. Returns the error of a
+  // read that failed, leaving no lines, or none. A read that fails later, or finds the file
+  // shorter or changed where a byte 0 now lies, throws std::system_error.
+  std::error_code readFile(int fd, std::size_t window = windowBytes);
+  // The same, of the file that `read` reads.
+  std::error_code readPieces(pieceReader read, std::size_t window = windowBytes);
 
   std::uint64_t size() const { return count; }
-  // The bytes of the text from the start of `piece`, a view into it, to the text's end: what may
-  // be read from there, past the piece's own end too.
+  // The bytes from the start of `piece`, a view into the line read last, that may be read: to
+  // the end of the bytes at hand, past the piece's own end too.
   std::size_t readableFrom(std::string_view piece) const {
-    return static_cast<std::size_t>(text.data() + text.size() - piece.data());
+    return static_cast<std::size_t>(last - piece.data());
   }
-  // The text from byte `offset` to its end, where the line at `offset` and those after it lie; a
-  // view of nothing past the end.
+  // The text's bytes at hand from byte `offset`, where the line at `offset` and those after it
+  // lie; a view of nothing past the end. No line before `offset` is asked for again.
   std::string_view from(std::size_t offset) const {
-    if (offset > text.size()) return {};
-    return {text.data() + offset, text.size() - offset};
+    if (offset > length) return {};
+    return {first + (offset - windowStart),
+            static_cast<std::size_t>(last - first) - (offset - windowStart)};
   }
+  // True when the bytes at hand end at `offset`, before the text does: a line that runs to there
+  // goes on past them.
+  bool endsBytesAtHand(std::size_t offset) const {
+    return offset == windowStart + static_cast<std::size_t>(last - first) && offset < length;
+  }
+  // Reads on from `offset`, the start of a line that runs past the bytes at hand, until that line
+  // is whole at hand, keeping every line from `keepFrom` (at most `offset`) where it lies. Views
+  // into lines before `keepFrom` may no longer hold their bytes.
+  void readOn(std::size_t offset, std::size_t keepFrom);
   // The line that starts at byte `offset`; `offset` moves to the start of the line after it, or
-  // past the end of the text after the last line. Past the end, the line is empty.
-  std::string_view next(std::size_t& offset) const {
-    const std::string_view rest = from(offset);
+  // past the end of the text after the last line. Past the end, the line is empty. The line
+  // before is no longer held.
+  std::string_view next(std::size_t& offset) {
+    std::string_view rest = from(offset);
     if (rest.data() == nullptr) return {};
-    const std::size_t length = lineLength(rest.data(), rest.size());
+    std::size_t length = lineLength(rest.data(), rest.size());
+    if (length == rest.size() && endsBytesAtHand(offset + length)) {
+      readOn(offset, offset);
+      rest = from(offset);
+      length = lineLength(rest.data(), rest.size());
+    }
     offset += length + 1;
     return rest.substr(0, length);
   }
 
  private:
-  std::string text;
+  // Bytes of the file from `start` on, `filled` of them read into room for `capacity`.
+  struct window {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+    std::size_t start = 0;
+    std::size_t filled = 0;
+  };
+  // Points `first` and `last` at the bytes at hand.
+  void aim();
+  // Reads into `into` from its end on, until it is full or holds the text's end.
+  void fill(window& into) const;
+
+  std::string whole;            // the text, when it is held whole
+  pieceReader reader;           // what reads the file a piece at a time, or none
+  int fd = -1;                  // the file that reader reads, when it closes it, or -1
+  std::size_t length = 0;       // of the text
+  std::size_t pieceBytes = 0;   // the window's first size
+  window current;               // the bytes at hand
+  window before;                // the window before it, where lines still held may lie
+  std::vector<window> older;    // windows before that one with lines still held
+  const char* first = nullptr;  // the bytes at hand: the text's from windowStart on
+  const char* last = nullptr;
+  std::size_t windowStart = 0;
   std::uint64_t count = 0;
 };

@@ -3,7 +3,7 @@
 #include "interpreter/scripter.h"
 #include "store/memory.h"
 
-void readAhead::restart(const lineList& script, const memory& store) {
+void readAhead::restart(lineList& script, const memory& store) {
   lines = &script;
   vars = &store;
   handedOut = 0;
@@ -13,10 +13,21 @@ void readAhead::restart(const lineList& script, const memory& store) {
   lastName = {};
 }
 
-void readAhead::read(preparedLine& entry) {
-  const std::string_view text = lines->from(offset);
-  const std::size_t length =
-      cutLineAt(text, entry.trimmed, entry.tokens, commandList::mostWordsRead);
+void readAhead::read(preparedLine& entry, std::size_t keepFrom) {
+  std::string_view text;
+  std::size_t length = 0;
+  for (;;) {
+    text = lines->from(offset);
+    length = cutLineAt(text, entry.trimmed, entry.tokens, commandList::mostWordsRead);
+    if (length < text.size() || !lines->endsBytesAtHand(offset + length)) [[likely]] {
+      break;
+    }
+    // The line goes on past the bytes at hand: it is read on, and cut again. The last name hashed
+    // may have lain where the bytes read on now lie.
+    lines->readOn(offset, keepFrom);
+    lastKey = 0;
+    lastName = {};
+  }
   entry.line = {text.data(), length};
   offset += length + 1;
   entry.command = -1;
@@ -45,7 +56,7 @@ const preparedLine& readAhead::next() {
   // alike, which the processor's branch prediction learns; read far apart, they mislead each
   // other. Nothing is held then, so the walk can go far at any line.
   if (!vars->outgrowsCaches() && readCount == handedOut) {
-    read(ring[0]);
+    read(ring[0], offset);
     ++readCount;
     ++handedOut;
     return ring[0];
@@ -53,7 +64,11 @@ const preparedLine& readAhead::next() {
   // Far: every line up to depth - 1 past the one handed out now is read, into the entry of a line
   // handed out before; past the last line, the line handed out is read as an empty one.
   while (readCount < handedOut + depth && (readCount < lines->size() || readCount == handedOut)) {
-    read(ring[readCount++ % depth]);
+    // The lines held are those not yet handed out: the entry read now held the one handed out
+    // last, or none.
+    const std::size_t keepFrom = readCount > handedOut ? starts[handedOut % depth] : offset;
+    starts[readCount % depth] = offset;
+    read(ring[readCount++ % depth], keepFrom);
   }
   // Halfway to its turn, a line's slots have arrived: now the variables they hold are asked for.
   if (const std::uint64_t halfway = handedOut + depth / 2; halfway < readCount) {

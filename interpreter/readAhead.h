@@ -41,7 +41,7 @@ struct preparedLine {
 class readAhead {
  public:
   // Before the first line of `lines`, whose names `vars` will be asked for; both outlive the walk.
-  void restart(const lineList& lines, const memory& vars);
+  void restart(lineList& lines, const memory& vars);
   // The next line, read ahead of its turn. The line that the call before gave is no longer held.
   // Past the last line, an empty one.
   const preparedLine& next();
@@ -50,8 +50,9 @@ class readAhead {
   // The most lines held: the one handed out last and those read after it. A power of two.
   static constexpr std::size_t depth = 16;
 
-  // Reads the line at `offset` into `entry`, and asks for the slots of its names.
-  void read(preparedLine& entry);
+  // Reads the line at `offset` into `entry`, and asks for the slots of its names; the lines held
+  // are those from byte `keepFrom` on.
+  void read(preparedLine& entry, std::size_t keepFrom);
   // `name`, a view into the script's text, found among the variables found lately or hashed; its
   // slot asked for when `ahead`.
   nameLookup lookUp(std::string_view name, bool ahead) {
@@ -73,13 +74,14 @@ class readAhead {
   // wait on its own stores.)
   std::uint64_t hashOf(std::string_view name);
 
-  const lineList* lines = nullptr;
+  lineList* lines = nullptr;
   const memory* vars = nullptr;
   commandList commands;
-  std::array<preparedLine, depth> ring;  // line k in ring[k % depth] when read ahead
-  std::uint64_t handedOut = 0;           // lines handed out by next
-  std::uint64_t readCount = 0;           // lines read; never more than depth past handedOut
-  std::size_t offset = 0;                // where the next line to read starts
+  std::array<preparedLine, depth> ring;     // line k in ring[k % depth] when read ahead
+  std::uint64_t handedOut = 0;              // lines handed out by next
+  std::uint64_t readCount = 0;              // lines read; never more than depth past handedOut
+  std::size_t offset = 0;                   // where the next line to read starts
+  std::array<std::size_t, depth> starts{};  // where the line in each entry starts
   // The last name hashed, and its hash: its key among the names found lately (0 for a name of
   // no bytes or of eight or more), and the name, a view of nothing before any is hashed.
   std::uint64_t lastHash = 0;

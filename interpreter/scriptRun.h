@@ -45,6 +45,10 @@ exitStatus runReported(writer& out, report& diagnostics, maker&& make, loader&& 
     // A string asked to outgrow what it can address: where addresses are 32 bits, doubling a
     // string of a gigabyte asks for more than a string may hold before memory runs out.
     outOfMemory = true;
+  } catch (const std::system_error& failure) {
+    // The script's file, read on as its lines run, failed or changed: the run ends there.
+    diagnostics.unreadable(script == nullptr ? 0 : script->warningCount(), failure.code());
+    status = failed;
   }
   if (outOfMemory) {
     diagnostics.outOfMemory(script == nullptr ? 0 : script->warningCount());

@@ -66,6 +66,12 @@ scripter::~scripter() = default;
 std::error_code scripter::loadFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {errno, std::generic_category()};
+  // A large regular file is read as its lines are asked for; anything else is read whole now.
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uintmax_t>(status.st_size) > lineList::windowBytes) {
+    return loadOpenFile(fd);
+  }
   std::string text;
   std::error_code failure;
   try {
@@ -78,6 +84,18 @@ std::error_code scripter::loadFile(const std::string& path) {
   if (failure) return failure;
   loadString(std::move(text));
   return {};
+}
+
+std::error_code scripter::loadOpenFile(int fd, std::size_t windowBytes) {
+  const std::error_code failure = lines.readFile(fd, windowBytes);
+  init();
+  return failure;
+}
+
+std::error_code scripter::loadPieces(lineList::pieceReader read, std::size_t windowBytes) {
+  const std::error_code failure = lines.readPieces(std::move(read), windowBytes);
+  init();
+  return failure;
 }
 
 int scripter::loadString(std::string text) {

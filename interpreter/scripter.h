@@ -56,6 +56,12 @@ class scripter {
   // there, so a device that never ends is read only that far.
   std::error_code loadFile(const std::string& path);
   int loadString(std::string text);  // always 1
+  // The same of the regular file open at `fd`, which the scripter closes when it goes: read once
+  // through now, then again as its lines run, into a window of `windowBytes` at first. A read
+  // that fails after the run has begun, or finds the file changed, throws std::system_error.
+  std::error_code loadOpenFile(int fd, std::size_t windowBytes = lineList::windowBytes);
+  // The same of the file that `read` reads.
+  std::error_code loadPieces(lineList::pieceReader read, std::size_t windowBytes);
   // The pieces of `text` between occurrences of `delimiter` (not empty): k occurrences make
   // k + 1 pieces, the empty ones included. The script's lines are cut the same way.
   static std::vector<std::string> split(std::string_view text, std::string_view delimiter);

@@ -76,7 +76,7 @@ void expectEveryLineReadInOrder(const memory& vars) {
   std::string text;
   for (const std::string& line : variedLines) text.append(line).append("\n");
   text.append("add last x");
-  const lineList script(text);
+  lineList script(text);
   readAhead ahead;
   ahead.restart(script, vars);
   for (const std::string& line : variedLines) {
@@ -87,7 +87,7 @@ void expectEveryLineReadInOrder(const memory& vars) {
   // Past the last line: empty lines, however often asked.
   for (int i = 0; i < 20; ++i) expectReadAsTheLexerReadsIt(ahead.next(), "", vars);
 
-  const lineList other("add b c\ndump");
+  lineList other("add b c\ndump");
   ahead.restart(other, vars);
   expectReadAsTheLexerReadsIt(ahead.next(), "add b c", vars);
   expectReadAsTheLexerReadsIt(ahead.next(), "dump", vars);
@@ -120,7 +120,7 @@ TEST(readAhead, handsOverTheVariablesOfNamesFoundLately) {
   }
   expectEveryLineReadInOrder(vars);
 
-  const lineList script("add x y\nadd abcdefgh xx");
+  lineList script("add x y\nadd abcdefgh xx");
   readAhead ahead;
   ahead.restart(script, vars);
   const lineLookups& shortNames = ahead.next().lookups;

@@ -23,6 +23,7 @@
 #include "tests/diagnosticText.h"
 #include "tests/listing.h"
 #include "tests/recordingSink.h"
+#include "tests/temporaryFolder.h"
 
 namespace {
 
@@ -150,6 +151,23 @@ TEST(runReported, tellsAScriptThatCannotBeRead) {
             (std::vector<keptRecord>{{severity::failure, 0, 0, "No such file or directory"}}));
   EXPECT_EQ(run.sink.text, "scripter: test.script: No such file or directory\n");
   EXPECT_EQ(run.output, "source lines : 0\n\n\n");
+  EXPECT_EQ(run.status, failed);
+}
+
+TEST(runReported, tellsAScriptFileThatChangedAsItRanAndEndsTheRunThere) {
+  const temporaryFolder folder;
+  const std::filesystem::path file = folder.write("test.script", subLines(1) + "dump\n" + "dump\n");
+  const reportedRun run([&](scripter& script) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::error_code loaded = script.loadOpenFile(fd, 4);
+    folder.write("test.script", subLines(1) + "dump\n");  // a line shorter once it was counted
+    return loaded;
+  });
+  // The file is read again after the change: no line runs.
+  EXPECT_EQ(run.sink.records, (std::vector<keptRecord>{{severity::failure, 0, 0,
+                                                        "the file changed while the script ran"}}));
+  EXPECT_EQ(run.sink.text, "scripter: test.script: the file changed while the script ran\n");
+  EXPECT_EQ(run.output, "source lines : 4\n\n");
   EXPECT_EQ(run.status, failed);
 }
 

@@ -1,5 +1,6 @@
 #include "interpreter/scripter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -101,6 +102,66 @@ TEST_F(loadFileTest, reportsWhyAFileCannotBeRead) {
   EXPECT_EQ(script.loadFile(folder.path).value(), EISDIR);
   EXPECT_FALSE(script.run());
   EXPECT_EQ(output, "source lines : 0\n\n\n");  // a failed load leaves no lines
+}
+
+TEST_F(loadFileTest, runsAFileReadAsItsLinesRunAsItRunsItsTextHeldWhole) {
+  // Names enough that lines are read far ahead of their turn, names of eight bytes and more, which
+  // are compared with the last one hashed, long comments, the trace, warnings, and a stop.
+  std::string text;
+  for (int k = 0; k < 9000; ++k) {
+    text += "set variable" + std::to_string(k) + " = " + std::to_string(k) + "\n";
+  }
+  text += "debug on\n";
+  for (int k = 0; k < 3000; ++k) {
+    text += "add variable" + std::to_string(k * 7 % 9000) + " variable" +
+            std::to_string(k * 13 % 9000) + "\n";
+    if (k % 100 == 0) text += "# " + std::string(static_cast<std::size_t>(k), 'c') + "\n";
+    if (k % 250 == 0) text += "set variable1 = 1\n";
+  }
+  text += "dump\nadd missing name\n";
+  const inProcessRun whole(text);
+  ASSERT_TRUE(whole.stop);
+  ASSERT_FALSE(whole.warnings.empty());
+  const std::filesystem::path file = folder.write("test.script", text);
+  for (const std::size_t window : {1, 100, 5000}) {
+    SCOPED_TRACE(window);
+    std::string streamed;
+    writer to(streamed);
+    std::vector<std::string> warnings;
+    scripter run(to, [&warnings](const scriptWarning& w) {
+      warnings.push_back(std::to_string(w.lineNumber) + ":" + std::to_string(w.column) + ": " +
+                         w.message + " | " + std::string(w.line));
+      return true;
+    });
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_FALSE(run.loadOpenFile(fd, window));
+    const stopOrNone stop = run.run();
+    EXPECT_EQ(streamed, whole.output);
+    ASSERT_EQ(warnings.size(), whole.warnings.size());
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+      EXPECT_EQ(warnings[i], whole.warnings[i] + " | " + whole.lines[i]);
+    }
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->lineNumber, whole.stop->lineNumber);
+    EXPECT_EQ(stop->column, whole.stop->column);
+    EXPECT_EQ(stop->line, whole.stop->line);
+  }
+}
+
+TEST_F(loadFileTest, comparesNoNameWithBytesThatAWindowReadOnNowHolds) {
+  // Lines of 16 bytes in windows of 32: the window of the first two lines is filled again with
+  // the fifth and sixth, where the name hashed last, on the second line, lay.
+  const std::string text =
+      "add variableB 1\nadd variableA 1\nadd variableA 1\nadd variableA 1\n"
+      "add variableB 1\nadd variableB 1\ndump";
+  const inProcessRun whole(text);
+  ASSERT_EQ(whole.output, "source lines : 7\n\n" + listing({"variableB:3", "variableA:3"}) + "\n");
+  const int fd = ::open(folder.write("test.script", text).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_FALSE(script.loadOpenFile(fd, 32));
+  EXPECT_FALSE(script.run());
+  EXPECT_EQ(output, whole.output);
 }
 
 TEST_F(loadFileTest, readsAStreamThatHasNoLength) {
