@@ -411,7 +411,8 @@ struct pieceByPiece {
   const std::string& text;
   NOT_COUNTED std::int64_t operator()(char* into, std::size_t bytes, std::uint64_t at) const {
     if (at >= text.size()) return 0;
-    const std::size_t given = std::min({bytes, text.size() - at, std::size_t{1} + at % 97});
+    const auto from = static_cast<std::size_t>(at);
+    const std::size_t given = std::min({bytes, text.size() - from, std::size_t{1} + from % 97});
     std::memcpy(into, text.data() + at, given);
     return static_cast<std::int64_t>(given);
   }
