@@ -50,11 +50,10 @@ lineList::lineList(std::string text)
 
 lineList& lineList::operator=(lineList&& other) noexcept {
   if (this == &other) return *this;
-  if (fd >= 0) ::close(fd);
   whole = std::move(other.whole);
   reader = std::move(other.reader);
   other.reader = nullptr;
-  fd = std::exchange(other.fd, -1);
+  file = std::move(other.file);
   length = other.length;
   pieceBytes = other.pieceBytes;
   current = std::move(other.current);
@@ -65,10 +64,6 @@ lineList& lineList::operator=(lineList&& other) noexcept {
   // A short text moves out of the string it lay in.
   aim();
   return *this;
-}
-
-lineList::~lineList() {
-  if (fd >= 0) ::close(fd);
 }
 
 void lineList::aim() {
@@ -83,22 +78,19 @@ void lineList::aim() {
   }
 }
 
-std::error_code lineList::readFile(int file, std::size_t window) {
+std::error_code lineList::readFile(fileDescriptor opened, std::size_t window) {
+  const int fd = opened.get();
   struct stat first {};
-  if (fstat(file, &first) != 0) {
-    const std::error_code failure(errno, std::generic_category());
-    ::close(file);
-    return failure;
-  }
+  if (fstat(fd, &first) != 0) return {errno, std::generic_category()};
   // A file written since the count began reads as ending at the piece asked for: the count stops
   // there, and the second reading, which finds the text shorter, tells the change. (Every write
   // marks the file's modification and change times, and one that moves a line feed, its length
   // the same, would make the lines disagree with their count.)
-  const auto read = [file, first](char* into, std::size_t bytes, std::uint64_t at) -> std::int64_t {
-    const ssize_t got = ::pread(file, into, bytes, static_cast<off_t>(at));
+  const auto read = [fd, first](char* into, std::size_t bytes, std::uint64_t at) -> std::int64_t {
+    const ssize_t got = ::pread(fd, into, bytes, static_cast<off_t>(at));
     if (got < 0) return -errno;
     struct stat now {};
-    if (fstat(file, &now) != 0 || now.st_size != first.st_size ||
+    if (fstat(fd, &now) != 0 || now.st_size != first.st_size ||
         now.st_mtim.tv_sec != first.st_mtim.tv_sec ||
         now.st_mtim.tv_nsec != first.st_mtim.tv_nsec ||
         now.st_ctim.tv_sec != first.st_ctim.tv_sec ||
@@ -107,18 +99,9 @@ std::error_code lineList::readFile(int file, std::size_t window) {
     }
     return got;
   };
-  std::error_code failure;
-  try {
-    failure = readPieces(read, window);
-  } catch (...) {
-    ::close(file);
-    throw;
-  }
-  if (failure) {
-    ::close(file);
-  } else {
-    fd = file;
-  }
+  const std::error_code failure = readPieces(read, window);
+  // Kept while the reader reads it; closed here, as the reading failed or threw, otherwise.
+  if (!failure) file = std::move(opened);
   return failure;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/fileDescriptor.h"
 #include "io/littleEndian.h"
 
 // The piece of `text` that starts at byte `offset` and ends before the next `delimiter` (not
@@ -67,18 +68,18 @@ class lineList {
   lineList& operator=(lineList&& other) noexcept;
   lineList(const lineList&) = delete;
   lineList& operator=(const lineList&) = delete;
-  ~lineList();
+  ~lineList() = default;
 
   // Reads up to `bytes` of a script's file, from its byte `at`, into `into`: gives the number of
   // bytes read, 0 past the end, or an errno value, negated, when the read failed.
   using pieceReader = std::function<std::int64_t(char* into, std::size_t bytes, std::uint64_t at)>;
 
-  // Takes the regular file open at `fd`, which it closes when it goes, as the script: its text is
+  // Takes the regular file open at `file`, and closes it when it goes, as the script: its text is
   // the file's bytes up to the first byte 0 or the end, read once through now to count its lines,
   // and again, `window` bytes at a time at first, as they are asked for. Returns the error of a
   // read that failed, leaving no lines, or none. A read that fails later, or finds the file
   // shorter or changed where a byte 0 now lies, throws std::system_error.
-  std::error_code readFile(int fd, std::size_t window = windowBytes);
+  std::error_code readFile(fileDescriptor file, std::size_t window = windowBytes);
   // The same, of the file that `read` reads.
   std::error_code readPieces(pieceReader read, std::size_t window = windowBytes);
 
@@ -135,7 +136,7 @@ class lineList {
 
   std::string whole;            // the text, when it is held whole
   pieceReader reader;           // what reads the file a piece at a time, or none
-  int fd = -1;                  // the file that reader reads, when it closes it, or -1
+  fileDescriptor file;          // the file that reader reads, when it is one
   std::size_t length = 0;       // of the text
   std::size_t pieceBytes = 0;   // the window's first size
   window current;               // the bytes at hand

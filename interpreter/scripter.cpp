@@ -64,30 +64,23 @@ scripter::scripter(writer& out, warningSink warnings)
 scripter::~scripter() = default;
 
 std::error_code scripter::loadFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {errno, std::generic_category()};
+  fileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return {errno, std::generic_category()};
   // A large regular file is read as its lines are asked for; anything else is read whole now.
   struct stat status {};
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+  if (fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
       static_cast<std::uintmax_t>(status.st_size) > lineList::windowBytes) {
-    return loadOpenFile(fd);
+    return loadOpenFile(std::move(file));
   }
   std::string text;
-  std::error_code failure;
-  try {
-    failure = readScript(fd, text);
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  ::close(fd);
+  const std::error_code failure = readScript(file.get(), text);
   if (failure) return failure;
   loadString(std::move(text));
   return {};
 }
 
-std::error_code scripter::loadOpenFile(int fd, std::size_t windowBytes) {
-  const std::error_code failure = lines.readFile(fd, windowBytes);
+std::error_code scripter::loadOpenFile(fileDescriptor file, std::size_t windowBytes) {
+  const std::error_code failure = lines.readFile(std::move(file), windowBytes);
   init();
   return failure;
 }

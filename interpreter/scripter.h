@@ -15,6 +15,7 @@
 #include "interpreter/scriptStop.h"
 #include "interpreter/scriptWarning.h"
 #include "interpreter/trace.h"
+#include "io/fileDescriptor.h"
 
 class memory;
 class writer;
@@ -56,10 +57,11 @@ class scripter {
   // there, so a device that never ends is read only that far.
   std::error_code loadFile(const std::string& path);
   int loadString(std::string text);  // always 1
-  // The same of the regular file open at `fd`, which the scripter closes when it goes: read once
+  // The same of the regular file open at `file`, which the scripter closes when it goes: read once
   // through now, then again as its lines run, into a window of `windowBytes` at first. A read
   // that fails after the run has begun, or finds the file changed, throws std::system_error.
-  std::error_code loadOpenFile(int fd, std::size_t windowBytes = lineList::windowBytes);
+  std::error_code loadOpenFile(fileDescriptor file,
+                               std::size_t windowBytes = lineList::windowBytes);
   // The same of the file that `read` reads.
   std::error_code loadPieces(lineList::pieceReader read, std::size_t windowBytes);
   // The pieces of `text` between occurrences of `delimiter` (not empty): k occurrences make

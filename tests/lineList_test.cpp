@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "io/fileDescriptor.h"
 #include "tests/temporaryFolder.h"
 
 TEST(lineList, countsAndWalksTheLinesBetweenLineFeeds) {
@@ -55,7 +56,7 @@ lineList readFrom(const std::filesystem::path& file, std::size_t window) {
   lineList lines;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   EXPECT_GE(fd, 0);
-  EXPECT_FALSE(lines.readFile(fd, window));
+  EXPECT_FALSE(lines.readFile(fileDescriptor(fd), window));
   return lines;
 }
 
@@ -144,6 +145,7 @@ TEST(lineList, aFileThatCannotBeReadAtItsPlacesIsNotLoaded) {
   ASSERT_EQ(::pipe(ends), 0);
   ::close(ends[1]);
   lineList lines;
-  EXPECT_EQ(lines.readFile(ends[0]), std::error_code(ESPIPE, std::generic_category()));
+  EXPECT_EQ(lines.readFile(fileDescriptor(ends[0])),
+            std::error_code(ESPIPE, std::generic_category()));
   EXPECT_EQ(lines.size(), 0u);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "interpreter/scripter.h"
+#include "io/fileDescriptor.h"
 #include "io/report.h"
 #include "io/writer.h"
 #include "tests/diagnosticText.h"
@@ -159,7 +160,7 @@ TEST(runReported, tellsAScriptFileThatChangedAsItRanAndEndsTheRunThere) {
   const std::filesystem::path file = folder.write("test.script", subLines(1) + "dump\n" + "dump\n");
   const reportedRun run([&](scripter& script) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    const std::error_code loaded = script.loadOpenFile(fd, 4);
+    const std::error_code loaded = script.loadOpenFile(fileDescriptor(fd), 4);
     folder.write("test.script", subLines(1) + "dump\n");  // a line shorter once it was counted
     return loaded;
   });

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "io/fileDescriptor.h"
 #include "io/writer.h"
 #include "tests/inProcessRun.h"
 #include "tests/listing.h"
@@ -135,7 +136,7 @@ TEST_F(loadFileTest, runsAFileReadAsItsLinesRunAsItRunsItsTextHeldWhole) {
     });
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    ASSERT_FALSE(run.loadOpenFile(fd, window));
+    ASSERT_FALSE(run.loadOpenFile(fileDescriptor(fd), window));
     const stopOrNone stop = run.run();
     EXPECT_EQ(streamed, whole.output);
     ASSERT_EQ(warnings.size(), whole.warnings.size());
@@ -159,7 +160,7 @@ TEST_F(loadFileTest, comparesNoNameWithBytesThatAWindowReadOnNowHolds) {
   ASSERT_EQ(whole.output, "source lines : 7\n\n" + listing({"variableB:3", "variableA:3"}) + "\n");
   const int fd = ::open(folder.write("test.script", text).c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  ASSERT_FALSE(script.loadOpenFile(fd, 32));
+  ASSERT_FALSE(script.loadOpenFile(fileDescriptor(fd), 32));
   EXPECT_FALSE(script.run());
   EXPECT_EQ(output, whole.output);
 }
